@@ -1,0 +1,38 @@
+#include "app/MainForm.h"
+#include "framework/Application.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+// Qt ends the process when it cannot reach a display; say so plainly instead.
+bool DisplayAvailable()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (!DisplayAvailable()) {
+        std::cerr << "Settings needs a graphical display, but none is available (DISPLAY is not set)." << std::endl;
+        return 1;
+    }
+    TApplication application(argc, argv);
+    try {
+        application.Initialize();
+        application.CreateForm(MainForm);
+    } catch (const std::exception& error) {
+        std::cerr << "Settings cannot start: " << error.what() << std::endl;
+        application.MessageBox(std::string("Settings cannot start.\n\n") + error.what(), "Setup", MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    return application.Run();
+}

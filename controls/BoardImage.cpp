@@ -1,0 +1,205 @@
+#include "controls/BoardImage.h"
+
+#include "controls/BoardHighlight.h"
+#include "framework/Application.h"
+#include "framework/ClassRegistry.h"
+#include "framework/Form.h"
+#include "framework/FormReader.h"
+#include "framework/Menus.h"
+
+#include <QByteArray>
+
+TBoardImage::TBoardImage(TComponent* owner) : TCustomPanel(owner)
+{
+    FPicture.OnChange = [this] { PictureChanged(); };
+    SetBevelOuter(bvNone);
+    SetBounds(Left(), Top(), 105, 105);
+    FAutoSize = true;
+}
+
+TBoardImage::~TBoardImage()
+{
+    FPicture.OnChange = nullptr;
+}
+
+void TBoardImage::SetScale(bool scale)
+{
+    if (scale == FScale)
+        return;
+    FScale = scale;
+    PictureChanged();
+}
+
+void TBoardImage::SetCenter(bool center)
+{
+    if (center == FCenter)
+        return;
+    FCenter = center;
+    PictureChanged();
+}
+
+void TBoardImage::SetStretch(bool stretch)
+{
+    if (stretch == FStretch)
+        return;
+    FStretch = stretch;
+    PictureChanged();
+}
+
+void TBoardImage::SetTransparent(bool transparent)
+{
+    if (transparent == FTransparent)
+        return;
+    FTransparent = transparent;
+    PictureChanged();
+}
+
+void TBoardImage::SetAutoSize(bool autoSize)
+{
+    if (autoSize == FAutoSize)
+        return;
+    FAutoSize = autoSize;
+    if (autoSize)
+        SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TBoardImage::SetBounds(int left, int top, int width, int height)
+{
+    // While a definition loads, sizes stand as written; the picture sizes the image once it loads.
+    if (FAutoSize && !IsLoading())
+        CanAutoSize(width, height);
+    TCustomPanel::SetBounds(left, top, width, height);
+}
+
+void TBoardImage::CanAutoSize(int& width, int& height) const
+{
+    if (Align() == alNone || Align() == alLeft || Align() == alRight)
+        width = FPicture.Width();
+    if (Align() == alNone || Align() == alTop || Align() == alBottom)
+        height = FPicture.Height();
+}
+
+void TBoardImage::PictureChanged()
+{
+    if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0)
+        SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
+    if (TGraphic* graphic = FPicture.Graphic()) {
+        if (!graphic->IsMetafileOrIcon())
+            graphic->SetTransparent(FTransparent);
+        FOpaque = !(graphic->Transparent() || (!FStretch && (graphic->Width() < Width() || graphic->Height() < Height())));
+        if (DoPaletteRealize() && FDrawing)
+            Repaint();
+    } else {
+        FOpaque = false;
+    }
+    if (!FDrawing)
+        Invalidate();
+}
+
+bool TBoardImage::DoPaletteRealize()
+{
+    TGraphic* graphic = FPicture.Graphic();
+    if (!Visible() || IsLoading() || !graphic || !graphic->PaletteModified())
+        return false;
+    if (graphic->Palette() == 0) {
+        graphic->SetPaletteModified(false);
+        return false;
+    }
+    TForm* form = ParentForm();
+    if (!form || !form->Active())
+        return false;
+    if (FDrawing)
+        form->Perform(WM_QUERYNEWPALETTE);
+    else
+        Application->PostMessage(form, WM_QUERYNEWPALETTE);
+    graphic->SetPaletteModified(false);
+    return true;
+}
+
+std::uintptr_t TBoardImage::GetPalette() const
+{
+    const TGraphic* graphic = FPicture.Graphic();
+    return graphic ? graphic->Palette() : 0;
+}
+
+TRect TBoardImage::DestRect() const
+{
+    if (FStretch)
+        return ClientRect();
+    const int width = FPicture.Width();
+    const int height = FPicture.Height();
+    if (FCenter)
+        return Bounds((Width() - width) / 2, (Height() - height) / 2, width, height);
+    return {0, 0, width, height};
+}
+
+void TBoardImage::Paint()
+{
+    if (!FPositionRecorded) {
+        FDesignLeft = Left();
+        FDesignTop = Top();
+        FPositionRecorded = true;
+    }
+    // Centred on the parent's outer size; C++ division truncates toward zero as wanted.
+    if (FCenterOnForm && Parent())
+        SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(), Height());
+    TCanvas& canvas = Canvas();
+    if (!FOpaque) {
+        canvas.Brush.Color = Color();
+        canvas.Brush.Style = bsSolid;
+        canvas.FillRect(ClientRect());
+    }
+    const bool wasDrawing = FDrawing;
+    FDrawing = true;
+    try {
+        if (const TGraphic* graphic = FPicture.Graphic())
+            graphic->Draw(canvas, DestRect());
+    } catch (...) {
+        FDrawing = wasDrawing;
+        throw;
+    }
+    FDrawing = wasDrawing;
+}
+
+void TBoardImage::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_FIRSTHIGHLIGHT) {
+        OpenFirstHighlight(message);
+        return;
+    }
+    TCustomPanel::WndProc(message);
+}
+
+void TBoardImage::OpenFirstHighlight(TMessage& message)
+{
+    // Exactly as if the user had moved onto the circle, clicked it and moved away again.
+    if (!FFirst)
+        return;
+    TBoardHighlight* first = FFirst;
+    first->Perform(CM_MOUSEENTER, message.WParam, message.LParam);
+    first->Click();
+    first->Perform(CM_MOUSELEAVE, message.WParam, message.LParam);
+    message.Result = 0;
+}
+
+void TBoardImage::RegisterClass(TClassRegistry& registry)
+{
+    registry.Register<TBoardImage>("TBoardImage", "TCustomPanel")
+        .Property<TBoardImage>("First", [](TBoardImage& b, const FormValue& v, TReader& r) {
+            r.Reference<TBoardHighlight>(v, "TBoardHighlight", [&b](TBoardHighlight* h) { b.SetFirst(h); }); })
+        .Property<TBoardImage>("Menu", [](TBoardImage& b, const FormValue& v, TReader& r) {
+            r.Reference<TMainMenu>(v, "TMainMenu", [&b](TMainMenu* m) { b.SetMenu(m); }); })
+        .Property<TBoardImage>("CenterOnForm", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetCenterOnForm(r.Bool(v)); })
+        .Property<TBoardImage>("Scale", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetScale(r.Bool(v)); })
+        .Property<TBoardImage>("AutoSize", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetAutoSize(r.Bool(v)); })
+        .Property<TBoardImage>("Center", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetCenter(r.Bool(v)); })
+        .Property<TBoardImage>("Stretch", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetStretch(r.Bool(v)); })
+        .Property<TBoardImage>("Transparent", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetTransparent(r.Bool(v)); })
+        .Property<TBoardImage>("Picture", [](TBoardImage& b, const FormValue& v, TReader& r) {
+            b.Picture().LoadFromResource(r.String(v)); })
+        .Property<TBoardImage>("Picture.Data", [](TBoardImage& b, const FormValue& v, TReader&) {
+            if (v.kind != FormValue::Kind::Binary)
+                throw EReadError(v.line, "Picture data in braces was expected.");
+            b.Picture().LoadJpegData(QByteArray(reinterpret_cast<const char*>(v.bytes.data()), static_cast<int>(v.bytes.size())));
+        });
+}

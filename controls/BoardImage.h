@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/Picture.h"
+#include "framework/WinControl.h"
+
+#include <cstdint>
+
+class TBoardHighlight;
+class TMainMenu;
+class TClassRegistry;
+
+// The first-highlight request: opens the popup of the board image's first highlight.
+constexpr unsigned WM_FIRSTHIGHLIGHT = WM_USER + 162;
+
+// Shows the board photograph, carries the highlights as children, keeps itself centred on
+// its parent window and remembers where the form definition put it (its design position).
+class TBoardImage : public TCustomPanel {
+    LAYER_CLASS(TBoardImage, TCustomPanel)
+public:
+    explicit TBoardImage(TComponent* owner);
+    ~TBoardImage() override;
+
+    TBoardHighlight* First() const { return FFirst; }
+    void SetFirst(TBoardHighlight* first) { FFirst = first; }
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* menu) { FMenu = menu; }
+    bool CenterOnForm() const { return FCenterOnForm; }
+    void SetCenterOnForm(bool center) { FCenterOnForm = center; }
+    bool Scale() const { return FScale; }
+    void SetScale(bool scale);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool center);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool stretch);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool transparent);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+    TPicture& Picture() { return FPicture; }
+    // Copies the given picture's content into the board image's own picture.
+    void SetPicture(const TPicture& picture) { FPicture.Assign(picture); }
+
+    // Left and Top as they were at the first paint, before the board image centred itself.
+    int DesignLeft() const { return FDesignLeft; }
+    int DesignTop() const { return FDesignTop; }
+    bool PositionRecorded() const { return FPositionRecorded; }
+    bool Opaque() const { return FOpaque; }
+    // Where the picture is drawn, in the board image's own coordinates.
+    TRect DestRect() const;
+    // The picture's palette handle; 0 without a graphic.
+    std::uintptr_t GetPalette() const;
+
+    void SetBounds(int left, int top, int width, int height) override;
+    void WndProc(TMessage& message) override;
+
+    TAccessibleRole AccessibleRole() const override { return arImage; }
+    std::string AccessibleName() const override { return "Board photograph"; }
+
+    static void RegisterClass(TClassRegistry& registry);
+
+protected:
+    void Paint() override;
+
+private:
+    void PictureChanged();
+    bool DoPaletteRealize();
+    void CanAutoSize(int& width, int& height) const;
+    void OpenFirstHighlight(TMessage& message);
+
+    TPicture FPicture;
+    bool FStretch = false;
+    bool FCenter = false;
+    bool FTransparent = false;
+    bool FDrawing = false;
+    bool FScale = true;
+    TMainMenu* FMenu = nullptr;
+    bool FCenterOnForm = true;
+    bool FPositionRecorded = false;
+    TBoardHighlight* FFirst = nullptr;
+    int FDesignLeft = 0;
+    int FDesignTop = 0;
+    bool FAutoSize = false;
+    bool FOpaque = false;
+};

@@ -1,0 +1,9 @@
+#include "controls/SetupCtrls.h"
+
+#include "framework/ClassRegistry.h"
+
+void RegisterSetupControls(TClassRegistry& registry)
+{
+    TBoardImage::RegisterClass(registry);
+    registry.Register<TBoardHighlight>("TBoardHighlight", "TGraphicControl");
+}

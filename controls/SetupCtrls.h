@@ -1,0 +1,11 @@
+#pragma once
+
+// The setup controls: switch banks, board image, radio panels, highlights with their popups,
+// and the support component.
+#include "controls/BoardHighlight.h"
+#include "controls/BoardImage.h"
+
+class TClassRegistry;
+
+// Makes the setup controls known to form definitions.
+void RegisterSetupControls(TClassRegistry& registry);

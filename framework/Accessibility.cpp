@@ -1,0 +1,9 @@
+#include "framework/Accessibility.h"
+
+void NotifyAccessibleChange(const TControl*)
+{
+}
+
+void InstallAccessibility()
+{
+}
