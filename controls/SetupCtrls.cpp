@@ -5,5 +5,6 @@
 void RegisterSetupControls(TClassRegistry& registry)
 {
     TBoardImage::RegisterClass(registry);
+    TRadioPanel::RegisterClass(registry);
     registry.Register<TBoardHighlight>("TBoardHighlight", "TGraphicControl");
 }

@@ -1,0 +1,47 @@
+#include "controls/RadioPanel.h"
+
+#include "framework/ClassRegistry.h"
+#include "framework/FormReader.h"
+
+TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
+{
+    SetAnchors(akLeft | akTop);
+    SetBevelOuter(bvNone);
+    SetBounds(Left(), Top(), 194, 100);
+    SetVisible(false);
+}
+
+void TRadioPanel::SetFinalAnchors(TAnchors anchors)
+{
+    if (FInPopup)
+        SetAnchors(anchors);
+    FFinalAnchors = anchors;
+}
+
+void TRadioPanel::Paint()
+{
+    // A form designer shows the panel's content only inside its popup.
+    if (IsDesigning() && !FDesignHidden) {
+        FDesignHidden = true;
+        SetVisible(false);
+    }
+    TCustomPanel::Paint();
+}
+
+void TRadioPanel::RegisterClass(TClassRegistry& registry)
+{
+    const std::initializer_list<std::pair<const char*, TAnchorKind>> anchorNames = {
+        {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
+    registry.Register<TRadioPanel>("TRadioPanel", "TCustomPanel")
+        .Property<TRadioPanel>("RadioEnabled", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetRadioEnabled(r.Bool(v)); })
+        .Property<TRadioPanel>("Lines.Strings", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetLines(TStrings(r.Strings(v))); })
+        .Property<TRadioPanel>("MemoHeight", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetMemoHeight(r.Int(v)); })
+        .Property<TRadioPanel>("FinalAnchors", [anchorNames](TRadioPanel& p, const FormValue& v, TReader& r) {
+            p.SetFinalAnchors(r.Set(v, anchorNames)); })
+        .Property<TRadioPanel>("OnRadioChange", [](TRadioPanel& p, const FormValue& v, TReader& r) {
+            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnRadioChange = e; }); })
+        .Property<TRadioPanel>("OnActivate", [](TRadioPanel& p, const FormValue& v, TReader& r) {
+            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnActivate = e; }); })
+        .Property<TRadioPanel>("OnDeactivate", [](TRadioPanel& p, const FormValue& v, TReader& r) {
+            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnDeactivate = e; }); });
+}
