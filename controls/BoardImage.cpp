@@ -144,7 +144,10 @@ void TBoardImage::Paint()
     if (FCenterOnForm && Parent())
         SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(), Height());
     TCanvas& canvas = Canvas();
-    if (!FOpaque) {
+    const TRect destination = DestRect();
+    const bool covered = destination.Left <= 0 && destination.Top <= 0 && destination.Right >= Width()
+                         && destination.Bottom >= Height();
+    if (!FOpaque || !covered) {
         canvas.Brush.Color = Color();
         canvas.Brush.Style = bsSolid;
         canvas.FillRect(ClientRect());
@@ -153,7 +156,7 @@ void TBoardImage::Paint()
     FDrawing = true;
     try {
         if (const TGraphic* graphic = FPicture.Graphic())
-            graphic->Draw(canvas, DestRect());
+            graphic->Draw(canvas, destination);
     } catch (...) {
         FDrawing = wasDrawing;
         throw;

@@ -3,6 +3,14 @@
 #include "framework/ClassRegistry.h"
 #include "framework/FormReader.h"
 
+namespace {
+
+// At namespace scope, so that the names outlive the registration that reads them later.
+const std::initializer_list<std::pair<const char*, TAnchorKind>> AnchorNames = {
+    {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
+
+}
+
 TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
 {
     SetAnchors(akLeft | akTop);
@@ -30,14 +38,12 @@ void TRadioPanel::Paint()
 
 void TRadioPanel::RegisterClass(TClassRegistry& registry)
 {
-    const std::initializer_list<std::pair<const char*, TAnchorKind>> anchorNames = {
-        {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
     registry.Register<TRadioPanel>("TRadioPanel", "TCustomPanel")
         .Property<TRadioPanel>("RadioEnabled", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetRadioEnabled(r.Bool(v)); })
         .Property<TRadioPanel>("Lines.Strings", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetLines(TStrings(r.Strings(v))); })
         .Property<TRadioPanel>("MemoHeight", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetMemoHeight(r.Int(v)); })
-        .Property<TRadioPanel>("FinalAnchors", [anchorNames](TRadioPanel& p, const FormValue& v, TReader& r) {
-            p.SetFinalAnchors(r.Set(v, anchorNames)); })
+        .Property<TRadioPanel>("FinalAnchors", [](TRadioPanel& p, const FormValue& v, TReader& r) {
+            p.SetFinalAnchors(r.Set(v, AnchorNames)); })
         .Property<TRadioPanel>("OnRadioChange", [](TRadioPanel& p, const FormValue& v, TReader& r) {
             r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnRadioChange = e; }); })
         .Property<TRadioPanel>("OnActivate", [](TRadioPanel& p, const FormValue& v, TReader& r) {

@@ -5,6 +5,7 @@
 void RegisterSetupControls(TClassRegistry& registry)
 {
     TBoardImage::RegisterClass(registry);
+    TDipSwitch::RegisterClass(registry);
     TRadioPanel::RegisterClass(registry);
     registry.Register<TBoardHighlight>("TBoardHighlight", "TGraphicControl");
 }

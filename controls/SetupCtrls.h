@@ -4,6 +4,7 @@
 // and the support component.
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "controls/DipSwitch.h"
 #include "controls/RadioPanel.h"
 
 class TClassRegistry;

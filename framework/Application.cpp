@@ -1,5 +1,6 @@
 #include "framework/Application.h"
 
+#include "framework/Accessibility.h"
 #include "framework/Control.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
@@ -85,6 +86,7 @@ TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr), FQtApplication(std::make_unique<QApplication>(argc, argv))
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     TheScreen = std::make_unique<TScreen>();
     Screen = TheScreen.get();
     Application = this;

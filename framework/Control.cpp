@@ -22,6 +22,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner)
 TControl::~TControl()
 {
     MarkDestroying();
+    ReleaseAccessible(this);
     if (Application)
         Application->ControlDestroyed(this);
     if (FParent)

@@ -120,6 +120,9 @@ public:
     virtual unsigned AccessibleState() const;
     // What the accessibility layer's default action does.
     virtual void AccessiblePress() { Click(); }
+    // The id under which the accessibility tree knows a graphic control; 0 until it asks.
+    unsigned AccessibleId() const { return FAccessibleId; }
+    void SetAccessibleId(unsigned id) const { FAccessibleId = id; }
 
 protected:
     virtual void BoundsChanged() {}
@@ -156,6 +159,7 @@ private:
     bool FParentFont = true;
     bool FApplyingParentFont = false;
     bool FKeepAnchorBasis = false;
+    mutable unsigned FAccessibleId = 0;
     std::string FCaption;
     std::string FHint;
     bool FShowHint = false;

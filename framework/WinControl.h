@@ -58,12 +58,12 @@ public:
     virtual bool QtEvent(QWidget* source, IBridge* bridge, QEvent* event);
 
     TAccessibleRole AccessibleRole() const override { return arClient; }
+    // False for standard Qt widgets, which paint themselves.
+    virtual bool PaintsItself() const { return true; }
 
 protected:
     // Draws the control's own face; by default a fill with its colour.
     virtual void PaintWindow(TCanvas& canvas);
-    // False for standard Qt widgets, which paint themselves.
-    virtual bool PaintsItself() const { return true; }
     // Pushes the model's bounds to the widget.
     virtual void UpdateWidgetGeometry();
     virtual void ClientResized(int oldWidth, int oldHeight);

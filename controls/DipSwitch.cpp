@@ -1,0 +1,273 @@
+#include "controls/DipSwitch.h"
+
+#include "framework/Canvas.h"
+#include "framework/ClassRegistry.h"
+#include "framework/Exceptions.h"
+#include "framework/FormReader.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+// The slots begin at a fixed row below the "ON" label, whatever the font measures.
+constexpr int SlotTop = 13;
+constexpr std::uint32_t BlackPixel = 0xFF000000u;
+constexpr std::uint32_t GrayPixel = 0xFF808080u;
+
+// Only the last 32 switches of a longer bank have a bit of the value.
+constexpr std::size_t ValueBits = 32;
+
+bool IsVertical(TOrientationType orientation)
+{
+    return orientation == otUp || orientation == otDown;
+}
+
+// A colour as a 32-bit bitmap row stores it.
+std::uint32_t PixelOf(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return BlackPixel | (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
+}
+
+// Cuts or pads a switch string at its front, the most significant end, to count characters.
+std::string FitToCount(std::string bits, std::size_t count)
+{
+    if (bits.size() > count)
+        bits.erase(0, bits.size() - count);
+    else
+        bits.insert(0, count - bits.size(), '0');
+    return bits;
+}
+
+std::uint32_t ValueOf(const std::string& bits)
+{
+    const std::size_t count = bits.size();
+    std::uint32_t value = 0;
+    for (std::size_t j = count > ValueBits ? count - ValueBits : 0; j < count; ++j)
+        if (bits[j] == '1')
+            value |= 1u << (count - 1 - j);
+    return value;
+}
+
+std::string BitsOf(std::uint32_t value, std::size_t count)
+{
+    std::string bits(count, '0');
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t bit = count - 1 - i;
+        if (bit < ValueBits && (value >> bit) & 1u)
+            bits[i] = '1';
+    }
+    return bits;
+}
+
+// Fills the part of the rectangle that lies inside the bitmap, row by row.
+void FillRows(TBitmap& bitmap, const TRect& rect, std::uint32_t pixel)
+{
+    const int left = std::max(rect.Left, 0);
+    const int right = std::min(rect.Right, bitmap.Width());
+    if (left >= right)
+        return;
+    for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, bitmap.Height()); ++y) {
+        std::uint32_t* row = bitmap.ScanLine(y);
+        std::fill(row + left, row + right, pixel);
+    }
+}
+
+// A rectangle as the bank draws it: a one-pixel black border, filled inside.
+void DrawBox(TBitmap& bitmap, const TRect& rect, std::uint32_t fill)
+{
+    FillRows(bitmap, rect, BlackPixel);
+    FillRows(bitmap, {rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1}, fill);
+}
+
+// Where pixel (x, y) of the turned face comes from in the upright picture of width w and height h.
+TPoint SourceOf(TOrientationType orientation, int x, int y, int w, int h)
+{
+    switch (orientation) {
+    case otDown: return {w - 1 - x, h - 1 - y};
+    case otLeft: return {w - 1 - y, x};
+    case otRight: return {y, h - 1 - x};
+    case otUp: break;
+    }
+    return {x, y};
+}
+
+template <class T>
+T InRange(long long value, const char* what)
+{
+    if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        throw Exception(std::string(what) + " must lie between " + std::to_string(std::numeric_limits<T>::min()) +
+                        " and " + std::to_string(std::numeric_limits<T>::max()) + ".");
+    return static_cast<T>(value);
+}
+
+}
+
+TDipSwitch::TDipSwitch(TComponent* owner) : TGraphicControl(owner)
+{
+    SetBounds(Left(), Top(), 53, 43);
+    TCanvas& canvas = FWork.Canvas();
+    canvas.Font.SetName("MS Sans Serif");
+    canvas.Font.SetSize(8);
+    canvas.Font.SetColor(clWhite);
+    canvas.Font.SetStyle(0);
+    // Only the glyphs of the label go over the body.
+    canvas.Brush.Style = bsClear;
+}
+
+void TDipSwitch::SetSwitchColor(TColor color)
+{
+    if (color == FSwitchColor)
+        return;
+    FSwitchColor = color;
+    Invalidate();
+}
+
+void TDipSwitch::SetOrientation(TOrientationType orientation)
+{
+    if (orientation == FOrientation)
+        return;
+    // A mark, not a toggle: turning to the other axis and back still exchanges the sides.
+    if (IsVertical(orientation) != IsVertical(FOrientation))
+        FResizePending = true;
+    FOrientation = orientation;
+    Invalidate();
+}
+
+void TDipSwitch::SetNumSwitches(std::uint8_t count)
+{
+    if (count == FNumSwitches)
+        return;
+    FNumSwitches = count;
+    AssignBits(FitToCount(FBinaryValueStr, count));
+    SwitchesChanged();
+}
+
+void TDipSwitch::SetBinaryValueStr(std::string_view text)
+{
+    std::string bits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(bits), [](char c) { return c == '0' || c == '1'; });
+    if (bits.empty())
+        return;
+    bits = FitToCount(std::move(bits), FNumSwitches);
+    // Comparing the strings as well lets the switches of a bank beyond 32 be set; up to 32
+    // switches equal strings and equal values go together.
+    if (ValueOf(bits) == FValue && bits == FBinaryValueStr)
+        return;
+    AssignBits(std::move(bits));
+    SwitchesChanged();
+}
+
+void TDipSwitch::SetValue(std::uint32_t value)
+{
+    if (value == FValue)
+        return;
+    AssignBits(BitsOf(value, FNumSwitches));
+    SwitchesChanged();
+}
+
+void TDipSwitch::AssignBits(std::string bits)
+{
+    FValue = ValueOf(bits);
+    FBinaryValueStr = std::move(bits);
+}
+
+void TDipSwitch::SwitchesChanged()
+{
+    Invalidate();
+    AccessibleChanged();
+}
+
+std::string TDipSwitch::AccessibleName() const
+{
+    return Hint().empty() ? "DIP switches" : Hint();
+}
+
+std::string TDipSwitch::AccessibleDescription() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < FBinaryValueStr.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += "switch " + std::to_string(i + 1) + (FBinaryValueStr[i] == '1' ? " ON" : " OFF");
+    }
+    return text;
+}
+
+void TDipSwitch::Paint()
+{
+    const int width = Width();
+    const int height = Height();
+    const bool vertical = IsVertical(FOrientation);
+    const int w = vertical ? width : height;
+    const int h = vertical ? height : width;
+    FWork.SetSize(w, h);
+    FFace.SetSize(width, height);
+    if (w > 0 && h > 0) {
+        DrawUpright(w, h);
+        TurnIntoFace(w, h);
+    }
+    if (FResizePending) {
+        FResizePending = false;
+        // The first paint keeps the size a definition gave; later the bank keeps its proportions.
+        if (FPainted) {
+            SetWidth(height);
+            SetHeight(width);
+        }
+    }
+    BitBlt(Canvas(), 0, 0, Width(), Height(), FFace.Canvas(), 0, 0);
+    FPainted = true;
+}
+
+void TDipSwitch::DrawUpright(int w, int h)
+{
+    DrawBox(FWork, {0, 0, w, h}, BlackPixel);
+    FWork.Canvas().TextOut(0, 0, "ON");
+    const int count = FNumSwitches;
+    if (count == 0)
+        return;
+    const int slot = (w - 3) / (count + 1);
+    const int gap = (w - 3 - count * slot) / count;
+    const int bottom = h - 3;
+    const int lever = 17 * ((h - 16) / 2) / 20;
+    const std::uint32_t leverPixel = PixelOf(FSwitchColor);
+    for (int i = 0; i < count; ++i) {
+        const int left = gap + 1 + i * (slot + gap);
+        DrawBox(FWork, {left, SlotTop, left + slot, bottom}, GrayPixel);
+        const bool on = FBinaryValueStr[i] == '1';
+        const TRect leverRect = on ? TRect{left, SlotTop, left + slot, SlotTop + lever}
+                                   : TRect{left, bottom - lever, left + slot, bottom};
+        DrawBox(FWork, leverRect, leverPixel);
+    }
+}
+
+void TDipSwitch::TurnIntoFace(int w, int h)
+{
+    const TBitmap& work = FWork;
+    for (int y = 0; y < FFace.Height(); ++y) {
+        std::uint32_t* out = FFace.ScanLine(y);
+        for (int x = 0; x < FFace.Width(); ++x) {
+            const TPoint from = SourceOf(FOrientation, x, y, w, h);
+            out[x] = work.ScanLine(from.Y)[from.X];
+        }
+    }
+}
+
+void TDipSwitch::RegisterClass(TClassRegistry& registry)
+{
+    registry.Register<TDipSwitch>("TDipSwitch", "TGraphicControl")
+        .Property<TDipSwitch>("SwitchColor", [](TDipSwitch& d, const FormValue& v, TReader& r) { d.SetSwitchColor(r.Color(v)); })
+        .Property<TDipSwitch>("Orientation", [](TDipSwitch& d, const FormValue& v, TReader& r) {
+            d.SetOrientation(r.Enum<TOrientationType>(v, {{"otUp", otUp}, {"otDown", otDown}, {"otLeft", otLeft}, {"otRight", otRight}})); })
+        .Property<TDipSwitch>("NumSwitches", [](TDipSwitch& d, const FormValue& v, TReader& r) {
+            d.SetNumSwitches(InRange<std::uint8_t>(r.Integer(v), "NumSwitches")); })
+        .Property<TDipSwitch>("BinaryValueStr", [](TDipSwitch& d, const FormValue& v, TReader& r) { d.SetBinaryValueStr(r.String(v)); })
+        .Property<TDipSwitch>("Value", [](TDipSwitch& d, const FormValue& v, TReader& r) {
+            d.SetValue(InRange<std::uint32_t>(r.Integer(v), "Value")); })
+        .Property<TDipSwitch>("OnMouseMove", [](TDipSwitch& d, const FormValue& v, TReader& r) {
+            r.Event<TMouseMoveEvent>(v, [&d](TMouseMoveEvent e) { d.OnMouseMove = e; }); })
+        .Property<TDipSwitch>("OnClick", [](TDipSwitch&, const FormValue&, TReader&) {
+            throw Exception("A switch bank has no OnClick event: a press never changes it; use OnMouseDown."); });
+}

@@ -1,0 +1,34 @@
+#!/bin/bash
+# Starts a virtual X server and a session bus, then drives the program through e2e.py.
+# Usage: run.sh <path of the Settings program> <folder for screenshots>
+set -euo pipefail
+program=$1
+output=${2:-e2e-out}
+here=$(cd "$(dirname "$0")" && pwd)
+
+display=""
+for number in $(seq 91 140); do
+    if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
+        display=$number
+        break
+    fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=":$display"
+for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+
+unset QT_QPA_PLATFORM
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_ACCESSIBILITY=1
+export NO_AT_BRIDGE=0
+export XDG_RUNTIME_DIR=$(mktemp -d)
+mkdir -p "$output"
+dbus-run-session -- /usr/bin/python3 "$here/e2e.py" "$program" "$output"

@@ -1,0 +1,127 @@
+#include "support/HighlightBoard.h"
+
+#include "controls/BoardImage.h"
+#include "controls/RadioPanel.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Menus.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+namespace {
+
+TMenuItem* AddTopLevel(TMainMenu& menu, const std::string& name, const std::string& caption)
+{
+    auto* item = new TMenuItem(menu.Owner());
+    item->SetName(name);
+    item->SetCaption(caption);
+    menu.Items()->Add(item);
+    return item;
+}
+
+}
+
+THighlightBoard::THighlightBoard(TColor pictureColor, int pictureWidth, int pictureHeight)
+    : Host(new TForm(nullptr)), Menu(new TMainMenu(Host)), Board(new TBoardImage(Host))
+{
+    Screen->SetSizeOverride(TPoint{1600, 1200});
+    PointAway();
+    Host->SetName("HostForm");
+    Host->SetBounds(0, 0, 1000, 800);
+    Menu->SetName("MainMenu1");
+    AddTopLevel(*Menu, "File1", "&File");
+    AddTopLevel(*Menu, "Help1", "&Help");
+    Host->SetMenu(Menu);
+    Board->SetName("BoardImage1");
+    Board->SetParent(Host);
+    Board->SetLeft(88);
+    Board->SetTop(202);
+    Board->SetMenu(Menu);
+    auto bitmap = std::make_unique<TBitmap>(pictureWidth, pictureHeight);
+    bitmap->Canvas().Brush.Color = pictureColor;
+    bitmap->Canvas().FillRect({0, 0, pictureWidth, pictureHeight});
+    bitmap->Canvas().Release();
+    TPicture picture;
+    picture.SetGraphic(std::move(bitmap));
+    Board->SetPicture(picture);
+}
+
+THighlightBoard::~THighlightBoard()
+{
+    delete Host;
+    Screen->SetSizeOverride(std::nullopt);
+    Screen->SetCursorPosOverride(std::nullopt);
+    ProcessMessages();
+}
+
+TBoardHighlight* THighlightBoard::AddHighlight(const std::string& name, const std::string& title, TRect bounds,
+                                               THighlightType kind)
+{
+    auto* highlight = new TBoardHighlight(Host);
+    highlight->SetName(name);
+    highlight->SetParent(Board);
+    highlight->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    highlight->SetTitle(title);
+    highlight->SetHighlightType(kind);
+    return highlight;
+}
+
+TRadioPanel* THighlightBoard::AddPanel(const std::string& name, TRect bounds, const std::vector<std::string>& lines)
+{
+    auto* panel = new TRadioPanel(Host);
+    panel->SetName(name);
+    panel->SetParent(Host);
+    panel->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    panel->SetLines(TStrings(lines));
+    return panel;
+}
+
+void THighlightBoard::Paint()
+{
+    Host->Show();
+    ProcessMessages();
+    Grab();
+    ProcessMessages();
+}
+
+QImage THighlightBoard::Grab() const
+{
+    return Board->Widget()->grab().toImage();
+}
+
+std::vector<std::string> THighlightBoard::TopLevelCaptions() const
+{
+    std::vector<std::string> captions;
+    for (int i = 0; i < Menu->Items()->Count(); ++i)
+        captions.push_back(Menu->Items()->Items(i)->Caption());
+    return captions;
+}
+
+std::vector<std::string> THighlightBoard::EntryCaptions(const std::string& groupCaption) const
+{
+    std::vector<std::string> captions;
+    for (int i = 0; i < Menu->Items()->Count(); ++i) {
+        const TMenuItem* group = Menu->Items()->Items(i);
+        if (group->Caption() == groupCaption)
+            for (int j = 0; j < group->Count(); ++j)
+                captions.push_back(group->Items(j)->Caption());
+    }
+    return captions;
+}
+
+void THighlightBoard::PointAt(TPoint screenPoint)
+{
+    Screen->SetCursorPosOverride(screenPoint);
+}
+
+void THighlightBoard::PointAway()
+{
+    Screen->SetCursorPosOverride(TPoint{1590, 1190});
+}
+
+void THighlightBoard::ProcessMessages()
+{
+    Application->ProcessMessages();
+}
