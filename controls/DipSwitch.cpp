@@ -108,13 +108,38 @@ T InRange(long long value, const char* what)
 TDipSwitch::TDipSwitch(TComponent* owner) : TGraphicControl(owner)
 {
     SetBounds(Left(), Top(), 53, 43);
-    TCanvas& canvas = FWork.Canvas();
+}
+
+void TDipSwitch::PrepareLabel()
+{
+    // The label never changes: draw it once, white over black, and copy its glyph pixels at
+    // every paint, which is what drawing it over the black body gives, without text drawing.
+    TCanvas& canvas = FLabel.Canvas();
     canvas.Font.SetName("MS Sans Serif");
     canvas.Font.SetSize(8);
     canvas.Font.SetColor(clWhite);
     canvas.Font.SetStyle(0);
-    // Only the glyphs of the label go over the body.
     canvas.Brush.Style = bsClear;
+    FLabel.SetSize(canvas.TextWidth("ON"), canvas.TextHeight("ON"));
+    for (int y = 0; y < FLabel.Height(); ++y)
+        std::fill_n(FLabel.ScanLine(y), FLabel.Width(), BlackPixel);
+    canvas.TextOut(0, 0, "ON");
+    canvas.Release();
+}
+
+void TDipSwitch::DrawLabel(int width, int height)
+{
+    if (FLabel.Empty())
+        PrepareLabel();
+    const int rows = std::min(height, FLabel.Height());
+    const int columns = std::min(width, FLabel.Width());
+    for (int y = 0; y < rows; ++y) {
+        const std::uint32_t* glyphs = FLabel.ScanLine(y);
+        std::uint32_t* row = FWork.ScanLine(y);
+        for (int x = 0; x < columns; ++x)
+            if ((glyphs[x] & 0xFFFFFFu) != (BlackPixel & 0xFFFFFFu))
+                row[x] = glyphs[x];
+    }
 }
 
 void TDipSwitch::SetSwitchColor(TColor color)
@@ -224,7 +249,7 @@ void TDipSwitch::Paint()
 void TDipSwitch::DrawUpright(int w, int h)
 {
     DrawBox(FWork, {0, 0, w, h}, BlackPixel);
-    FWork.Canvas().TextOut(0, 0, "ON");
+    DrawLabel(w, h);
     const int count = FNumSwitches;
     if (count == 0)
         return;

@@ -48,6 +48,8 @@ private:
     void AssignBits(std::string bits);
     void SwitchesChanged();
     void DrawUpright(int width, int height);
+    void PrepareLabel();
+    void DrawLabel(int width, int height);
     void TurnIntoFace(int width, int height);
 
     TOrientationType FOrientation = otUp;
@@ -57,6 +59,7 @@ private:
     TColor FSwitchColor = clWhite;
     TBitmap FFace;
     TBitmap FWork;
+    TBitmap FLabel;
     bool FResizePending = false;
     bool FPainted = false;
 };
