@@ -4,6 +4,7 @@
 #include "framework/Graphics.h"
 #include "framework/Exceptions.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -13,8 +14,12 @@
 
 class TForm;
 
-// A handler that a form publishes by name, for event properties to bind to.
-using TPublishedMethod = std::variant<TNotifyEvent, TMouseEvent>;
+// A handler that a form publishes by name, for event properties to bind to. Besides notifications
+// and mouse events, components ask their host for texts: by item index, and by channel with a
+// flag the handler clears when the channel reads correctly.
+using TPublishedMethod = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent,
+                                      std::function<std::string(TObject* sender, int index)>,
+                                      std::function<std::string(TObject* sender, std::uint8_t channel, bool& allBad)>>;
 
 // Builds a component tree from a form definition into an existing root: creates the objects
 // through the class registry, applies properties in file order, resolves references and binds

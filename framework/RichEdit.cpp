@@ -1,0 +1,41 @@
+#include "framework/RichEdit.h"
+
+#include "framework/QtBridge.h"
+#include "framework/RtfReader.h"
+
+#include <QTextDocument>
+#include <QTextEdit>
+
+TRichEdit::TRichEdit(TComponent* owner) : TCustomMemo(owner, new TBridge<QTextEdit>(this))
+{
+}
+
+QTextEdit* TRichEdit::Edit() const
+{
+    return static_cast<QTextEdit*>(Widget());
+}
+
+QTextDocument* TRichEdit::Document() const
+{
+    return Edit()->document();
+}
+
+void TRichEdit::LoadRtf(const std::string& rtf)
+{
+    try {
+        ReadRtf(QByteArray::fromStdString(rtf), *Document());
+    } catch (const ERtfError&) {
+        Document()->clear();
+        throw;
+    }
+}
+
+std::string TRichEdit::PlainText() const
+{
+    return Document()->toPlainText().toStdString();
+}
+
+void TRichEdit::ReadOnlyChanged()
+{
+    Edit()->setReadOnly(ReadOnly());
+}
