@@ -7,5 +7,6 @@ void RegisterSetupControls(TClassRegistry& registry)
     TBoardImage::RegisterClass(registry);
     TDipSwitch::RegisterClass(registry);
     TRadioPanel::RegisterClass(registry);
-    registry.Register<TBoardHighlight>("TBoardHighlight", "TGraphicControl");
+    TBoardHighlight::RegisterClass(registry);
+    TSetupSupporter::RegisterClass(registry);
 }

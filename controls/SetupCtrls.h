@@ -5,7 +5,11 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
 #include "controls/DipSwitch.h"
+#include "controls/HelpForm.h"
+#include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
+#include "controls/SetupSupporter.h"
+#include "controls/TechForm.h"
 
 class TClassRegistry;
 

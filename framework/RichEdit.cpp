@@ -24,6 +24,10 @@ void TRichEdit::LoadRtf(const std::string& rtf)
 {
     try {
         ReadRtf(QByteArray::fromStdString(rtf), *Document());
+        // A new document is read from its beginning.
+        auto* edit = static_cast<QTextEdit*>(Widget());
+        edit->moveCursor(QTextCursor::Start);
+        edit->ensureCursorVisible();
     } catch (const ERtfError&) {
         Document()->clear();
         throw;
