@@ -11,10 +11,32 @@ static void InitResources()
     Q_INIT_RESOURCE(resources);
 }
 
+namespace {
+
+// A modal message box nobody answers would hang a headless run: unless a test answers boxes
+// itself, any box fails the test and is answered with its last button.
+class TUnexpectedMessageBoxes : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        Application->SetMessageBoxHandler([](const std::string& text, const std::string& caption, unsigned flags) {
+            ADD_FAILURE() << "unexpected message box \"" << caption << "\": " << text;
+            switch (flags & 0xF) {
+            case MB_OKCANCEL:
+            case MB_RETRYCANCEL: return IDCANCEL;
+            case MB_YESNO: return IDNO;
+            default: return IDOK;
+            }
+        });
+    }
+};
+
+}
+
 int RunAllTests(int argc, char** argv)
 {
     InitResources();
     ::testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedMessageBoxes);
     return RUN_ALL_TESTS();
 }
