@@ -1,0 +1,52 @@
+#include "app/MainForm.h"
+#include "controls/BoardImage.h"
+#include "framework/Application.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QWidget>
+
+// Start-up as the user waits for it: the main window read from its form definition (with the
+// photograph decoded), shown, and painted once with its highlights.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+void CreateMainWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto* form = new TMainForm(Application);
+        benchmark::DoNotOptimize(form);
+        delete form;
+    }
+}
+BENCHMARK(CreateMainWindow)->Unit(benchmark::kMillisecond);
+
+void CreateShowAndPaintMainWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto* form = new TMainForm(Application);
+        Application->SetMainForm(form);
+        form->Show();
+        Application->ProcessMessages();
+        benchmark::DoNotOptimize(form->BoardImage->Widget()->grab());
+        Application->SetMainForm(nullptr);
+        delete form;
+    }
+}
+BENCHMARK(CreateShowAndPaintMainWindow)->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    InitResources();
+    TApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
