@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/RtfReader.h"
+#include "support/TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,5 @@ TEST(HelpDocument, NamesWithRtfCharactersShowAsWrittenAndLeaveTheDocumentWhole)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "framework/Button.h"
 #include "framework/Label.h"
 #include "framework/RichEdit.h"
+#include "support/TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,5 @@ TEST_F(HelpFormTest, ClosingFromTheTitleBarHidesAndKeepsTheWindow)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "framework/Application.h"
 #include "framework/Button.h"
 #include "framework/Memo.h"
+#include "support/TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,5 @@ TEST_F(TechFormTest, ClosingFromTheTitleBarHidesAndKeepsTheWindow)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "framework/Library.h"
 
 #include "framework/Application.h"
+#include "support/TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +237,5 @@ TEST_F(LibraryTest, NamesWithADirectoryAreRefused)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests(argc, argv);
 }

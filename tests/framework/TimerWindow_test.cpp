@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/Exceptions.h"
+#include "support/TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,5 @@ TEST_F(TimerWindowTest, ExceptionFromATickIsReportedAndTheTimerGoesOn)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests(argc, argv);
 }
