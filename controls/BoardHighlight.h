@@ -1,10 +1,147 @@
 #pragma once
 
+#include "framework/Bitmap.h"
 #include "framework/Control.h"
+#include "framework/Form.h"
 
-// A translucent ring over one spot of the board picture.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TBoardImage;
+class TClassRegistry;
+class TMainMenu;
+class TPopupForm;
+class TRadioPanel;
+
+// The kinds of highlight: each fixes a colour, the ring's opacities and a main-menu group.
+enum THighlightType : std::uint8_t { htOptions, htSettings, htCalibration };
+
+// The three prepared pictures of a highlight.
+enum THighlightLook { hlResting, hlLit, hlGlow };
+
+// The first parameter of entry and exit messages that one linked highlight passes to another.
+constexpr std::uintptr_t PassedOnMarker = 1;
+
+// A translucent ring over one spot of the board picture. Hovering it shows a popup window with
+// its radio panel, clicking it keeps the popup open, and it lists itself in the main menu.
 class TBoardHighlight : public TGraphicControl {
     LAYER_CLASS(TBoardHighlight, TGraphicControl)
 public:
-    explicit TBoardHighlight(TComponent* owner) : TGraphicControl(owner) {}
+    explicit TBoardHighlight(TComponent* owner);
+    ~TBoardHighlight() override;
+
+    bool CreatePopup() const { return FCreatePopup; }
+    void SetCreatePopup(bool createPopup) { FCreatePopup = createPopup; }
+    THighlightType HighlightType() const { return FHighlightType; }
+    void SetHighlightType(THighlightType kind);
+    TRadioPanel* RadioPanel() const { return FRadioPanel; }
+    // Refuses a panel that a highlight not linked with this one already uses.
+    void SetRadioPanel(TRadioPanel* panel);
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(const std::string& title);
+    // The title without "&" marks: the popup's caption.
+    const std::string& DisplayTitle() const { return FDisplayTitle; }
+    // The title reduced to an identifier: the stem of the menu entry's name.
+    const std::string& NameStem() const { return FNameStem; }
+
+    TColor KindColor() const { return FKindColor; }
+    float RestingOpacity() const { return FRestingOpacity; }
+    float GlowOpacity() const { return FGlowOpacity; }
+    float LitOpacity() const { return FLitOpacity; }
+
+    bool Lit() const { return FLit; }
+    void SetLit(bool lit);
+    bool Active() const { return FActive; }
+    void SetActive(bool active);
+    bool Pinned() const { return FPinned; }
+    void SetPinned(bool pinned);
+    TPopupForm* Popup() const { return FPopup; }
+    TMainMenu* Menu() const { return FMenu; }
+    bool LooksBuilt() const { return FLooksBuilt; }
+    const TBitmap& Look(THighlightLook look) const;
+    // Highlights on the same board image with equal title and kind, this one included, in
+    // the board's child order; none when the parent is not a board image.
+    std::vector<TBoardHighlight*> LinkedHighlights() const;
+
+    // Captures the three looks from what the canvas shows at its origin and blends in the ring.
+    void BuildLooks(TCanvas& source);
+
+    // Entry and exit light the highlight and show or close its popup; a first parameter of
+    // PassedOnMarker marks a message passed on from a linked highlight.
+    void WndProc(TMessage& message) override;
+    // OnClick, then the popup stays open.
+    void Click() override;
+    // Keeps the popups of the linked group open, checks the menu entry and focuses the popups.
+    void PinPopup();
+    // Shows the popup, built on first use; one shown again after it was hidden is not pinned.
+    void ShowPopup();
+    // Follows the popup's activation for the linked group, bringing each to the front.
+    void SetPopupActive(bool active);
+    // The popup's close event: unchecks the entry and unlights the linked group.
+    void PopupClosed(TObject* sender, TCloseAction& action);
+    void Unlight() { SetLit(false); }
+    // The popup's buttons: "Done" closes it, "Previous" and "Next" close it and open the popup of
+    // the neighbouring entry in the kind's menu group, wrapping at both ends.
+    void DoneClick(TObject* sender);
+    void PreviousClick(TObject* sender);
+    void NextClick(TObject* sender);
+
+    // Adds the kind's group entry to the menu when missing, and under it one entry per linked group.
+    void AddMenuEntries();
+    void CheckMenuEntry(bool checked);
+    // A checked entry closes the popup; an unchecked one, or any other sender, opens it pinned.
+    void MenuEntryClick(TObject* sender);
+
+    // A checkable button, checked while its own popup is open and pinned.
+    TAccessibleRole AccessibleRole() const override { return arPushButton; }
+    std::string AccessibleName() const override { return FDisplayTitle; }
+    unsigned AccessibleState() const override;
+    // As the pointer would: arrives, clicks and moves away.
+    void AccessiblePress() override;
+
+    static std::string StripAccelerators(std::string_view title);
+    static std::string MakeNameStem(std::string_view title);
+    static THighlightLook LookFor(bool lit, bool active);
+    // Blends the ring into the bitmap: all arithmetic in single precision, halves rounded to even.
+    static void BlendRing(TBitmap& bitmap, TColor color, float opacity, bool glow);
+    static void RegisterClass(TClassRegistry& registry);
+
+protected:
+    void Paint() override;
+
+private:
+    void ApplyKind();
+    void FirstPaintSetup();
+    TBoardImage* BoardImage() const;
+    bool IsLinkedWith(const TControl* control) const;
+    void MouseEnter(std::uintptr_t marker);
+    void MouseLeave(std::uintptr_t marker);
+    void PassOn(unsigned msg);
+    void ApplyActive(bool active);
+    void BuildPopup();
+    int AdoptRadioPanel(TPoint& designOrigin);
+    TPoint PopupPlacement(TPoint designOrigin) const;
+    void Step(int delta);
+    bool PanelTakenByOther(TRadioPanel* panel) const;
+    void OfferPanelToLinked(TRadioPanel* panel);
+
+    TBitmap FLooks[3];
+    float FRestingOpacity = 0;
+    float FGlowOpacity = 0;
+    float FLitOpacity = 0;
+    TColor FKindColor = clBlack;
+    THighlightType FHighlightType = htSettings;
+    bool FLit = false;
+    TPopupForm* FPopup = nullptr;
+    std::string FTitle;
+    std::string FDisplayTitle;
+    std::string FNameStem;
+    TMainMenu* FMenu = nullptr;
+    bool FLooksBuilt = false;
+    bool FCreatePopup = true;
+    bool FPinned = false;
+    TRadioPanel* FRadioPanel = nullptr;
+    bool FActive = false;
 };

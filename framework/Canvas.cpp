@@ -192,9 +192,15 @@ void BitBlt(TCanvas& dst, int x, int y, int w, int h, TCanvas& src, int sx, int 
     if (area.isEmpty())
         return;
     const int bytes = area.width() * 4;
+    // Bitmaps written row by row may carry any fourth byte; an image without alpha must get 0xFF
+    // there, or Qt composes its pixels as transparent.
+    const bool opaque = !to->hasAlphaChannel();
     for (int row = area.top(); row <= area.bottom(); ++row) {
         auto* out = reinterpret_cast<std::uint32_t*>(to->scanLine(row)) + area.left();
         const auto* in = reinterpret_cast<const std::uint32_t*>(from->constScanLine(row + shift.y())) + area.left() + shift.x();
         std::memmove(out, in, bytes);
+        if (opaque)
+            for (int i = 0; i < area.width(); ++i)
+                out[i] |= 0xFF000000u;
     }
 }

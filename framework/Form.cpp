@@ -98,10 +98,18 @@ void TForm::SyncFromWindow()
     const QRect inner = window->geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                            frame.bottom() - inner.bottom());
-    const bool framed = margins != FFrame;
-    FFrame = margins;
-    if (framed)
-        SetConstraints(Constraints());
+    if (margins != FFrame) {
+        // Sizes given before the frame was known keep their client area, and so do the size limits.
+        TSizeConstraints limits = Constraints();
+        const int grownWidth = margins.left() + margins.right() - FFrame.left() - FFrame.right();
+        const int grownHeight = margins.top() + margins.bottom() - FFrame.top() - FFrame.bottom();
+        for (int* limit : {&limits.MinWidth, &limits.MaxWidth})
+            *limit = *limit > 0 ? std::max(1, *limit + grownWidth) : 0;
+        for (int* limit : {&limits.MinHeight, &limits.MaxHeight})
+            *limit = *limit > 0 ? std::max(1, *limit + grownHeight) : 0;
+        FFrame = margins;
+        SetConstraints(limits);
+    }
     const int oldWidth = ClientWidth();
     const int oldHeight = ClientHeight();
     StoreBounds(frame.x(), frame.y(), frame.width(), frame.height());
@@ -240,6 +248,12 @@ void TForm::SetFocus()
         return;
     Window()->raise();
     Window()->activateWindow();
+}
+
+void TForm::BringToFront()
+{
+    if (Window()->isVisible())
+        Window()->raise();
 }
 
 void TForm::DoCreate()

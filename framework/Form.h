@@ -56,6 +56,8 @@ public:
 
     void Close();
     void SetFocus() override;
+    // Raises the shown window above the application's other windows.
+    void BringToFront() override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;

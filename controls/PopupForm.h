@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/Form.h"
+
+class TBoardHighlight;
+class TButton;
+class TStatusBar;
+class TStrings;
+
+// The stay-on-top window that a highlight opens: its radio panel above a memo with the panel's
+// explanatory lines, the "Previous", "Next" and "Done" buttons and a status bar. The highlight
+// owns it; closing it hides it, and the highlight shows the same window again later.
+class TPopupForm : public TForm {
+    LAYER_CLASS(TPopupForm, TForm)
+public:
+    // A sizeable, stay-on-top tool window without automatic scroll bars, not yet filled.
+    explicit TPopupForm(TBoardHighlight* owner);
+
+    TStatusBar* PopupStatus() const { return FPopupStatus; }
+    TButton* DoneButton() const { return FDoneButton; }
+    TBoardHighlight* OwnerHighlight() const { return FOwnerHighlight; }
+    bool CloseOnLeave() const { return FCloseOnLeave; }
+    void SetCloseOnLeave(bool closeOnLeave) { FCloseOnLeave = closeOnLeave; }
+    // Whether a screen point lies in the window's outer rectangle.
+    bool ContainsScreenPoint(TPoint point) const { return BoundsRect().Contains(point); }
+
+    // Creates the status bar, the buttons and the memo below a panel, for the current client
+    // size and the given memo height; the memo shows a copy of the lines.
+    void CreateContents(int memoHeight, const TStrings* lines);
+    // Moves the window back onto the primary screen where it sticks out.
+    void KeepOnScreen();
+
+    void WndProc(TMessage& message) override;
+
+private:
+    TButton* NewButton(const std::string& name, const std::string& caption, int left, TAnchors anchors,
+                       void (TBoardHighlight::*handler)(TObject*));
+    void Place(TControl* control, const TRect& bounds, TAnchors anchors);
+
+    TStatusBar* FPopupStatus = nullptr;
+    TButton* FDoneButton = nullptr;
+    TBoardHighlight* FOwnerHighlight;
+    bool FCloseOnLeave = false;
+};

@@ -1,0 +1,627 @@
+#include "controls/BoardHighlight.h"
+
+#include "controls/BoardImage.h"
+#include "controls/PopupForm.h"
+#include "controls/RadioPanel.h"
+#include "framework/Application.h"
+#include "framework/Button.h"
+#include "framework/Exceptions.h"
+#include "framework/ClassRegistry.h"
+#include "framework/Form.h"
+#include "framework/FormReader.h"
+#include "framework/Memo.h"
+#include "framework/Menus.h"
+#include "support/HighlightBoard.h"
+#include "support/TestMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t Black = 0xFF000000u;
+
+std::uint32_t Rgb(const TBitmap& bitmap, int x, int y)
+{
+    return bitmap.ScanLine(y)[x] & 0x00FFFFFFu;
+}
+
+void Fill(TBitmap& bitmap, std::uint32_t pixel)
+{
+    for (int y = 0; y < bitmap.Height(); ++y)
+        std::fill_n(bitmap.ScanLine(y), bitmap.Width(), pixel);
+}
+
+// ---- Kinds, titles and looks -------------------------------------------------------------
+
+TEST(BoardHighlightDefaults, NewHighlightIsAYellowSettingsRingThatOpensAPopup)
+{
+    TBoardHighlight highlight(nullptr);
+    EXPECT_EQ(highlight.Width(), 65);
+    EXPECT_EQ(highlight.Height(), 65);
+    EXPECT_EQ(highlight.HighlightType(), htSettings);
+    EXPECT_EQ(highlight.KindColor(), clYellow);
+    EXPECT_FLOAT_EQ(highlight.RestingOpacity(), 0.5f);
+    EXPECT_FLOAT_EQ(highlight.GlowOpacity(), 1.0f);
+    EXPECT_FLOAT_EQ(highlight.LitOpacity(), 0.75f);
+    EXPECT_TRUE(highlight.CreatePopup());
+    EXPECT_FALSE(highlight.Lit());
+    EXPECT_FALSE(highlight.Active());
+    EXPECT_FALSE(highlight.Pinned());
+    EXPECT_EQ(highlight.Popup(), nullptr);
+    EXPECT_EQ(highlight.Menu(), nullptr);
+    EXPECT_EQ(highlight.RadioPanel(), nullptr);
+    EXPECT_TRUE(highlight.Title().empty());
+    EXPECT_EQ(TBoardHighlight::LookFor(highlight.Lit(), highlight.Active()), hlResting);
+}
+
+struct KindCase {
+    THighlightType kind;
+    TColor color;
+    float resting, glow, lit;
+};
+
+TEST(BoardHighlightKinds, WritingTheKindSetsColourAndOpacities)
+{
+    const KindCase cases[] = {
+        {htOptions, clBlue, 0.25f, 1.0f, 0.5f},
+        {htCalibration, clRed, 0.5f, 1.0f, 0.75f},
+        {htSettings, clYellow, 0.5f, 1.0f, 0.75f},
+    };
+    TBoardHighlight highlight(nullptr);
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        highlight.SetHighlightType(c.kind);
+        EXPECT_EQ(highlight.HighlightType(), c.kind);
+        EXPECT_EQ(highlight.KindColor(), c.color);
+        EXPECT_FLOAT_EQ(highlight.RestingOpacity(), c.resting);
+        EXPECT_FLOAT_EQ(highlight.GlowOpacity(), c.glow);
+        EXPECT_FLOAT_EQ(highlight.LitOpacity(), c.lit);
+    }
+}
+
+TEST(BoardHighlightKinds, AnUnknownKindIsRefused)
+{
+    TBoardHighlight highlight(nullptr);
+    EXPECT_THROW(highlight.SetHighlightType(static_cast<THighlightType>(3)), Exception);
+    EXPECT_EQ(highlight.HighlightType(), htSettings);
+}
+
+struct TitleCase {
+    std::string title, display, stem;
+};
+
+TEST(BoardHighlightTitle, DisplayTitleAndNameStemFollowTheTitle)
+{
+    const TitleCase cases[] = {
+        {"USB && CPU Ty&pe", "USB  CPU Type", "USBCPUType"},
+        {"&mPCIe / mSATA", "mPCIe / mSATA", "mPCIemSATA"},
+        {"&Wireless Disable", "Wireless Disable", "WirelessDisable"},
+        {"12 Volt-Rail", "12 Volt-Rail", "VoltRail"},
+        {"Power", "Power", "Power"},
+        {"_x&&y2", "_xy2", "_xy2"},
+        {"123 / 45", "123 / 45", ""},
+        {"", "", ""},
+    };
+    TBoardHighlight highlight(nullptr);
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        highlight.SetTitle(c.title);
+        EXPECT_EQ(highlight.Title(), c.title);
+        EXPECT_EQ(highlight.DisplayTitle(), c.display);
+        EXPECT_EQ(highlight.NameStem(), c.stem);
+        EXPECT_EQ(highlight.AccessibleName(), c.display);
+    }
+}
+
+TEST(BoardHighlightLooks, LookFollowsTheLitAndActiveFlags)
+{
+    struct Case {
+        bool lit, active;
+        THighlightLook look;
+    };
+    const Case cases[] = {
+        {false, false, hlResting}, {true, false, hlLit}, {false, true, hlLit}, {true, true, hlGlow}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TBoardHighlight::LookFor(c.lit, c.active), c.look) << c.lit << c.active;
+}
+
+// ---- The ring ----------------------------------------------------------------------------
+
+TEST(BoardHighlightRing, RoundsHalvesToTheEvenNeighbour)
+{
+    // At (30, 16) of a 33 x 33 ring the weight is exactly 1, so a = k = 0.5 in the resting look.
+    struct Case {
+        std::uint32_t pixel;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xFF000000u, 0x808000u}, // 127.5 -> 128, blue 0 -> 0
+        {0xFF020202u, 0x808001u}, // 128.5 -> 128, 1.0 -> 1
+        {0xFF050505u, 0x828202u}, // 130.0 -> 130, 2.5 -> 2
+        {0xFF070707u, 0x838304u}, // 131.0 -> 131, 3.5 -> 4
+    };
+    for (const Case& c : cases) {
+        TBitmap bitmap(33, 33);
+        Fill(bitmap, c.pixel);
+        TBoardHighlight::BlendRing(bitmap, clYellow, 0.5f, false);
+        EXPECT_EQ(Rgb(bitmap, 30, 16), c.expected) << std::hex << c.pixel;
+    }
+}
+
+TEST(BoardHighlightRing, EllipseFillsAHighlightTwentyFiveWideAndThirtyThreeHigh)
+{
+    TBitmap bitmap(25, 33);
+    Fill(bitmap, Black);
+    TBoardHighlight::BlendRing(bitmap, clYellow, 0.5f, false);
+    auto touched = [&](int x, int y) { return bitmap.ScanLine(y)[x] != Black; };
+    // The ellipse reaches one pixel short of each edge, on the axes through the centre.
+    for (int x = 1; x <= 23; ++x)
+        EXPECT_TRUE(touched(x, 16)) << x;
+    EXPECT_FALSE(touched(0, 16));
+    EXPECT_FALSE(touched(24, 16));
+    for (int y = 1; y <= 31; ++y)
+        EXPECT_TRUE(touched(12, y)) << y;
+    EXPECT_FALSE(touched(12, 0));
+    EXPECT_FALSE(touched(12, 32));
+    // Strongest at 0.875 of the half height: v = 30 / 16 - 1.
+    EXPECT_EQ(Rgb(bitmap, 12, 30), 0x808000u);
+    for (int y = 0; y < 33; ++y)
+        for (int x = 0; x < 25; ++x) {
+            ASSERT_EQ(bitmap.ScanLine(y)[x], bitmap.ScanLine(y)[24 - x]) << x << "," << y;
+            ASSERT_EQ(bitmap.ScanLine(y)[x], bitmap.ScanLine(32 - y)[x]) << x << "," << y;
+        }
+}
+
+TEST(BoardHighlightRing, GlowTurnsThePeakWhiteWithAnEmptyFourthByte)
+{
+    TBitmap bitmap(33, 33);
+    Fill(bitmap, Black);
+    TBoardHighlight::BlendRing(bitmap, clYellow, 1.0f, true);
+    EXPECT_EQ(bitmap.ScanLine(16)[30], 0x00FFFFFFu);
+    EXPECT_EQ(bitmap.ScanLine(16)[32], Black);
+}
+
+TEST(BoardHighlightRing, HighlightsNarrowerThanTwoPixelsGetNoRing)
+{
+    for (auto [width, height] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{1, 1}}) {
+        TBitmap bitmap(width, height);
+        Fill(bitmap, 0xFF404040u);
+        TBoardHighlight::BlendRing(bitmap, clRed, 1.0f, true);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(bitmap.ScanLine(y)[x], 0xFF404040u) << width << "x" << height;
+    }
+}
+
+// ---- On a board --------------------------------------------------------------------------
+
+class BoardHighlightTest : public ::testing::Test {
+protected:
+    THighlightBoard Board;
+};
+
+TEST_F(BoardHighlightTest, FirstPaintBuildsTheLooksFromTheBlackPictureBeneath)
+{
+    TBoardHighlight* h = Board.AddHighlight("PowerHighlight", "Power", Bounds(300, 100, 33, 33));
+    EXPECT_FALSE(h->LooksBuilt());
+    Board.Paint();
+    ASSERT_TRUE(h->LooksBuilt());
+    struct Case {
+        THighlightLook look;
+        int x, y;
+        std::uint32_t rgb;
+    };
+    const Case cases[] = {
+        {hlResting, 16, 16, 0x141400u}, {hlResting, 30, 16, 0x808000u},
+        {hlLit, 30, 16, 0xBFBF00u},     {hlGlow, 30, 16, 0xFFFFFFu},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rgb(h->Look(c.look), c.x, c.y), c.rgb) << c.look << " at " << c.x << "," << c.y;
+    for (THighlightLook look : {hlResting, hlLit, hlGlow})
+        for (TPoint p : {TPoint{0, 0}, TPoint{32, 0}, TPoint{0, 32}, TPoint{32, 32}, TPoint{32, 16}})
+            EXPECT_EQ(h->Look(look).ScanLine(p.Y)[p.X], Black) << look << " at " << p.X << "," << p.Y;
+}
+
+TEST_F(BoardHighlightTest, PaintShowsTheLookThatTheFlagsPick)
+{
+    TBoardHighlight* h = Board.AddHighlight("PowerHighlight", "Power", Bounds(300, 100, 33, 33));
+    h->SetCreatePopup(false);
+    Board.Paint();
+    struct Case {
+        bool lit, active;
+        std::uint32_t rgb;
+    };
+    const Case cases[] = {{false, false, 0x808000u}, {true, false, 0xBFBF00u}, {false, true, 0xBFBF00u},
+                          {true, true, 0xFFFFFFu}};
+    for (const Case& c : cases) {
+        h->SetLit(c.lit);
+        h->SetActive(c.active);
+        const QImage image = Board.Grab();
+        // Opaque on the screen, also where the look holds white with an empty fourth byte.
+        EXPECT_EQ(image.pixel(h->Left() + 30, h->Top() + 16), 0xFF000000u | c.rgb) << c.lit << c.active;
+        EXPECT_EQ(image.pixel(h->Left() + 16, h->Top() + 32) & 0xFFFFFFu, 0u);
+    }
+}
+
+TEST_F(BoardHighlightTest, LooksKeepThePictureOfTheFirstPaint)
+{
+    TBoardHighlight* h = Board.AddHighlight("PowerHighlight", "Power", Bounds(300, 100, 33, 33));
+    Board.Paint();
+    auto white = std::make_unique<TBitmap>(600, 300);
+    white->Canvas().Brush.Color = clWhite;
+    white->Canvas().FillRect({0, 0, 600, 300});
+    white->Canvas().Release();
+    TPicture picture;
+    picture.SetGraphic(std::move(white));
+    Board.Board->SetPicture(picture);
+    h->SetLit(true);
+    const QImage image = Board.Grab();
+    EXPECT_EQ(image.pixel(h->Left() - 1, h->Top()) & 0xFFFFFFu, 0xFFFFFFu) << "the board shows its new picture";
+    EXPECT_EQ(image.pixel(h->Left(), h->Top()) & 0xFFFFFFu, 0u) << "the corner keeps the old picture";
+    EXPECT_EQ(Rgb(h->Look(hlLit), 30, 16), 0xBFBF00u);
+}
+
+TEST_F(BoardHighlightTest, RegisteredClassReadsItsProperties)
+{
+    TClassRegistry registry;
+    RegisterFrameworkClasses(registry);
+    TBoardImage::RegisterClass(registry);
+    TRadioPanel::RegisterClass(registry);
+    TBoardHighlight::RegisterClass(registry);
+    TForm form(nullptr);
+    TReader reader(registry, form);
+    reader.Load("object Form1: TForm\n"
+                "  object Board1: TBoardImage\n"
+                "    object RedHighlight: TBoardHighlight\n"
+                "      Left = 10\n"
+                "      Width = 24\n"
+                "      Height = 33\n"
+                "      CreatePopup = False\n"
+                "      HighlightType = htCalibration\n"
+                "      RadioPanel = Panel1\n"
+                "      Title = 'Ty&pe'\n"
+                "    end\n"
+                "  end\n"
+                "  object Panel1: TRadioPanel\n"
+                "  end\n"
+                "end\n");
+    auto* h = static_cast<TBoardHighlight*>(form.FindComponent("RedHighlight"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->Parent(), form.FindComponent("Board1"));
+    EXPECT_EQ(h->BoundsRect(), Bounds(10, 0, 24, 33));
+    EXPECT_FALSE(h->CreatePopup());
+    EXPECT_EQ(h->HighlightType(), htCalibration);
+    EXPECT_EQ(h->KindColor(), clRed);
+    EXPECT_EQ(h->RadioPanel(), form.FindComponent("Panel1"));
+    EXPECT_EQ(h->DisplayTitle(), "Type");
+    EXPECT_THROW(TReader(registry, form).Load("object Form1: TForm\n"
+                                               "  object Other: TBoardHighlight\n"
+                                               "    HighlightType = htNone\n"
+                                               "  end\n"
+                                               "end\n"),
+                 EReadError);
+}
+
+// ---- The popup's states, walked through --------------------------------------------------
+
+enum Action { Enter, LeaveSideways, LeaveIntoPopup, MoveInsidePopup, LeavePopup, ClickIt, Done, CloseBox,
+              CloseByCall, EntryClick };
+
+struct PopupState {
+    bool shown, pinned, closeOnLeave, lit, checked;
+    friend bool operator==(const PopupState&, const PopupState&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PopupState& s)
+{
+    return out << "{shown " << s.shown << ", pinned " << s.pinned << ", close-on-leave " << s.closeOnLeave
+               << ", lit " << s.lit << ", checked " << s.checked << "}";
+}
+
+constexpr PopupState Hovered{true, false, false, true, false};
+constexpr PopupState Pinned{true, true, false, true, true};
+constexpr PopupState PinnedInside{true, true, true, true, true};
+constexpr PopupState HiddenUnpinned{false, false, false, false, false};
+constexpr PopupState HiddenPinned{false, true, false, false, false};
+
+struct Step {
+    Action action;
+    PopupState after;
+};
+
+struct Walk {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+class PopupWalkTest : public ::testing::TestWithParam<Walk> {
+protected:
+    void SetUp() override
+    {
+        // Small enough for the popup to lie on the offscreen platform's 800 x 600 display.
+        Panel = Board.AddPanel("SlotPanel", Bounds(384, 8, 250, 136), {"Slot 1 takes a card."});
+        auto* check = new TButton(Board.Host);
+        check->SetParent(Panel);
+        check->SetBounds(10, 10, 80, 25);
+        H = Board.AddHighlight("SlotHighlight", "&mPCIe / mSATA", Bounds(100, 100, 25, 33));
+        H->SetRadioPanel(Panel);
+        Board.Paint();
+    }
+
+    TMenuItem* Entry() const { return Board.Menu->Items()->Items(1)->Items(0); }
+
+    TPoint InsidePopup() const { return {H->Popup()->Left() + 20, H->Popup()->Top() + 20}; }
+
+    void Do(Action action)
+    {
+        TPopupForm* popup = H->Popup();
+        switch (action) {
+        case Enter:
+            THighlightBoard::PointAt(H->ClientToScreen({12, 16}));
+            H->Perform(CM_MOUSEENTER);
+            break;
+        case LeaveSideways:
+            THighlightBoard::PointAt(H->ClientToScreen({-20, 16}));
+            H->Perform(CM_MOUSELEAVE);
+            break;
+        case LeaveIntoPopup:
+            THighlightBoard::PointAt(InsidePopup());
+            H->Perform(CM_MOUSELEAVE);
+            break;
+        case MoveInsidePopup:
+            // The memo passes its exit up to the popup, as when the pointer moves to another control.
+            THighlightBoard::PointAt(InsidePopup());
+            static_cast<TControl*>(popup->FindComponent("StatusMemo"))->Perform(CM_MOUSELEAVE);
+            break;
+        case LeavePopup:
+            THighlightBoard::PointAway();
+            popup->Perform(CM_MOUSELEAVE);
+            break;
+        case ClickIt:
+            H->Click();
+            break;
+        case Done:
+            popup->DoneButton()->Click();
+            break;
+        case CloseBox: {
+            QCloseEvent event;
+            QApplication::sendEvent(popup->Widget(), &event);
+            break;
+        }
+        case CloseByCall:
+            popup->Close();
+            break;
+        case EntryClick:
+            Entry()->Click();
+            break;
+        }
+        THighlightBoard::ProcessMessages();
+    }
+
+    PopupState State() const
+    {
+        const TPopupForm* popup = H->Popup();
+        return {popup && popup->Visible() && popup->Showing(), H->Pinned(), popup && popup->CloseOnLeave(),
+                H->Lit(), Entry()->Checked()};
+    }
+
+    THighlightBoard Board;
+    TRadioPanel* Panel = nullptr;
+    TBoardHighlight* H = nullptr;
+};
+
+TEST_P(PopupWalkTest, EachStepLeadsToTheStateOfTheTable)
+{
+    TPopupForm* first = nullptr;
+    for (size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const Step& step = GetParam().steps[i];
+        Do(step.action);
+        ASSERT_EQ(State(), step.after) << "after step " << i + 1;
+        if (!first)
+            first = H->Popup();
+        EXPECT_EQ(H->Popup(), first) << "the popup is built once and shown again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, PopupWalkTest,
+    ::testing::Values(
+        Walk{"HoverAndLeaveSideways", {{Enter, Hovered}, {LeaveSideways, HiddenUnpinned}}},
+        Walk{"HoverIntoThePopupAndOut",
+             {{Enter, Hovered}, {LeaveIntoPopup, PinnedInside}, {LeavePopup, HiddenPinned}}},
+        Walk{"MovingInsideThePopupKeepsIt",
+             {{Enter, Hovered}, {LeaveIntoPopup, PinnedInside}, {MoveInsidePopup, PinnedInside},
+              {LeavePopup, HiddenPinned}}},
+        Walk{"ClickThenLeaveKeepsItUntilDone",
+             {{Enter, Hovered}, {ClickIt, Pinned}, {LeaveSideways, Pinned}, {LeavePopup, Pinned}, {Done, HiddenPinned}}},
+        Walk{"CloseBoxHides", {{Enter, Hovered}, {ClickIt, Pinned}, {CloseBox, HiddenPinned}}},
+        Walk{"CloseCallHidesAHoveredPopup", {{Enter, Hovered}, {CloseByCall, HiddenUnpinned}}},
+        Walk{"RehoverShowsTheSameWindowUnpinned",
+             {{Enter, Hovered}, {ClickIt, Pinned}, {Done, HiddenPinned}, {Enter, Hovered}, {LeaveSideways, HiddenUnpinned}}},
+        Walk{"MenuEntryOpensPinnedAndClosesWhenChecked", {{EntryClick, Pinned}, {LeavePopup, Pinned}, {EntryClick, HiddenPinned}}},
+        Walk{"CheckedEntryClosesAClickedPopup", {{Enter, Hovered}, {ClickIt, Pinned}, {EntryClick, HiddenPinned}}},
+        Walk{"InsideThenClickStaysCloseOnLeave",
+             {{Enter, Hovered}, {LeaveIntoPopup, PinnedInside}, {ClickIt, PinnedInside}, {LeavePopup, HiddenPinned}}}),
+    [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+
+TEST_F(PopupWalkTest, PopupActivationLightsTheGlowAndDeactivationEndsIt)
+{
+    Do(Enter);
+    ASSERT_TRUE(H->Active()) << "a new popup takes the focus";
+    EXPECT_EQ(TBoardHighlight::LookFor(H->Lit(), H->Active()), hlGlow);
+    Do(ClickIt);
+    Do(Done);
+    EXPECT_FALSE(H->Active()) << "the hidden popup is no longer the active window";
+    EXPECT_EQ(TBoardHighlight::LookFor(H->Lit(), H->Active()), hlResting);
+}
+
+TEST_F(PopupWalkTest, PointerTrackingAtIdleTimeDrivesTheWalk)
+{
+    auto idleAt = [](TPoint p) {
+        THighlightBoard::PointAt(p);
+        Application->Idle();
+        THighlightBoard::ProcessMessages();
+    };
+    idleAt(H->ClientToScreen({12, 16}));
+    ASSERT_EQ(State(), Hovered);
+    TPopupForm* popup = H->Popup();
+    auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
+    idleAt(memo->ClientToScreen({20, 20}));
+    EXPECT_EQ(Application->MouseControl(), memo);
+    EXPECT_EQ(State(), PinnedInside);
+    idleAt(popup->DoneButton()->ClientToScreen({5, 5}));
+    EXPECT_EQ(Application->MouseControl(), popup->DoneButton());
+    EXPECT_EQ(State(), PinnedInside) << "moving between the popup's controls keeps it";
+    idleAt(Panel->ClientToScreen({200, 100}));
+    EXPECT_EQ(State(), PinnedInside);
+    idleAt({1590, 1190});
+    EXPECT_EQ(State(), HiddenPinned);
+}
+
+TEST_F(PopupWalkTest, CreatePopupOffLightsButBuildsNoPopup)
+{
+    H->SetCreatePopup(false);
+    Do(Enter);
+    EXPECT_TRUE(H->Lit());
+    EXPECT_EQ(H->Popup(), nullptr);
+    H->Perform(CM_MOUSELEAVE);
+    EXPECT_TRUE(H->Lit()) << "only a closing popup clears the lit flag";
+}
+
+TEST_F(PopupWalkTest, AccessibilityShowsAPushButtonCheckedWhilePinned)
+{
+    EXPECT_EQ(H->AccessibleRole(), arPushButton);
+    EXPECT_EQ(H->AccessibleName(), "mPCIe / mSATA");
+    EXPECT_EQ(H->AccessibleState() & (asCheckable | asChecked), unsigned(asCheckable));
+    H->AccessiblePress();
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(State(), Pinned) << "pressing acts as a click on the circle";
+    EXPECT_EQ(H->AccessibleState() & (asCheckable | asChecked), unsigned(asCheckable | asChecked));
+    Do(Done);
+    EXPECT_EQ(H->AccessibleState() & asChecked, 0u);
+}
+
+TEST_F(PopupWalkTest, ClickFiresOnClickOnceBeforePinning)
+{
+    int clicks = 0;
+    bool pinnedDuringClick = true;
+    H->OnClick = [&](TObject* sender) {
+        ++clicks;
+        EXPECT_EQ(sender, H);
+        pinnedDuringClick = H->Pinned();
+    };
+    Do(Enter);
+    Do(ClickIt);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(pinnedDuringClick);
+    EXPECT_TRUE(H->Pinned());
+}
+
+TEST_F(PopupWalkTest, FirstHighlightRequestOpensThePopupPinned)
+{
+    Board.Board->SetFirst(H);
+    Board.Board->Perform(WM_FIRSTHIGHLIGHT);
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(State(), Pinned);
+    EXPECT_TRUE(H->Active());
+}
+
+// ---- Linked highlights -------------------------------------------------------------------
+
+class LinkedHighlightTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Panel = Board.AddPanel("TypePanel", Bounds(384, 8, 300, 100));
+        A = Board.AddHighlight("TypeHighlightA", "Ty&pe", Bounds(40, 40, 25, 33));
+        Other = Board.AddHighlight("OtherHighlight", "Other", Bounds(100, 40, 25, 33));
+        B = Board.AddHighlight("TypeHighlightB", "Ty&pe", Bounds(160, 40, 25, 33));
+        C = Board.AddHighlight("TypeHighlightC", "Ty&pe", Bounds(220, 40, 25, 33));
+        OtherKind = Board.AddHighlight("TypeCalibration", "Ty&pe", Bounds(280, 40, 25, 33), htCalibration);
+        A->SetRadioPanel(Panel);
+        B->SetRadioPanel(Panel);
+        Board.Paint();
+    }
+
+    THighlightBoard Board;
+    TRadioPanel* Panel = nullptr;
+    TBoardHighlight *A = nullptr, *Other = nullptr, *B = nullptr, *C = nullptr, *OtherKind = nullptr;
+};
+
+TEST_F(LinkedHighlightTest, LinkedHighlightsAreThoseOfEqualTitleAndKind)
+{
+    EXPECT_EQ(B->LinkedHighlights(), (std::vector<TBoardHighlight*>{A, B, C}));
+    EXPECT_EQ(OtherKind->LinkedHighlights(), (std::vector<TBoardHighlight*>{OtherKind}));
+}
+
+TEST_F(LinkedHighlightTest, WhicheverIsEnteredFirstBuildsTheSharedPopup)
+{
+    THighlightBoard::PointAt(B->ClientToScreen({5, 5}));
+    B->Perform(CM_MOUSEENTER);
+    THighlightBoard::ProcessMessages();
+    ASSERT_NE(B->Popup(), nullptr);
+    EXPECT_EQ(A->Popup(), nullptr);
+    EXPECT_EQ(C->Popup(), nullptr);
+    EXPECT_TRUE(A->Lit() && B->Lit() && C->Lit()) << "the group lights up together";
+    EXPECT_FALSE(Other->Lit() || OtherKind->Lit());
+    EXPECT_TRUE(A->Active() && B->Active() && C->Active());
+
+    THighlightBoard::PointAt(A->ClientToScreen({-10, 5}));
+    A->Perform(CM_MOUSELEAVE);
+    THighlightBoard::ProcessMessages();
+    EXPECT_FALSE(B->Popup()->Visible()) << "leaving any linked highlight reaches the popup's owner";
+    EXPECT_FALSE(A->Lit() || B->Lit() || C->Lit()) << "closing unlights the group";
+
+    THighlightBoard::PointAt(C->ClientToScreen({5, 5}));
+    C->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(C->Popup(), nullptr) << "the owner's window serves C too";
+    EXPECT_TRUE(B->Popup()->Visible());
+    EXPECT_TRUE(A->Lit() && B->Lit() && C->Lit());
+    int popups = 0;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        popups += Screen->Forms(i)->ClassName() == "TPopupForm";
+    EXPECT_EQ(popups, 1);
+}
+
+TEST_F(LinkedHighlightTest, ClickingAnyLinkedHighlightPinsTheOwnersPopup)
+{
+    C->Perform(CM_MOUSEENTER);
+    ASSERT_NE(C->Popup(), nullptr);
+    A->Click();
+    EXPECT_TRUE(C->Pinned());
+    EXPECT_FALSE(A->Pinned()) << "only a highlight with a popup of its own is pinned";
+    THighlightBoard::PointAway();
+    A->Perform(CM_MOUSELEAVE);
+    EXPECT_TRUE(C->Popup()->Visible());
+}
+
+TEST_F(LinkedHighlightTest, ActivationReachesTheGroupAndBringsItToTheFront)
+{
+    A->SetPopupActive(true);
+    // Every linked highlight is updated once, even though each update reorders the list.
+    const std::vector<TControl*> expected{Other, OtherKind, A, B, C};
+    std::vector<TControl*> order;
+    for (int i = 0; i < Board.Board->ControlCount(); ++i)
+        order.push_back(Board.Board->Controls(i));
+    EXPECT_EQ(order, expected);
+    EXPECT_TRUE(A->Active() && B->Active() && C->Active());
+    EXPECT_FALSE(Other->Active() || OtherKind->Active());
+    B->SetPopupActive(false);
+    EXPECT_FALSE(A->Active() || B->Active() || C->Active());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunAllTests(argc, argv);
+}

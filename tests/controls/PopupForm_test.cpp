@@ -1,0 +1,357 @@
+#include "controls/PopupForm.h"
+
+#include "controls/BoardHighlight.h"
+#include "controls/BoardImage.h"
+#include "controls/RadioPanel.h"
+#include "framework/Application.h"
+#include "framework/Button.h"
+#include "framework/Memo.h"
+#include "framework/StatusBar.h"
+#include "support/HighlightBoard.h"
+#include "support/TestMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QMargins>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TControl* Child(const TPopupForm* popup, const std::string& name)
+{
+    return static_cast<TControl*>(popup->FindComponent(name));
+}
+
+// The outer size that the popup was built with, before the platform framed the window.
+TPoint BuiltSize(const TForm* form)
+{
+    const QMargins frame = form->FrameMargins();
+    return {form->Width() - frame.left() - frame.right(), form->Height() - frame.top() - frame.bottom()};
+}
+
+class PopupFormTest : public ::testing::Test {
+protected:
+    // A highlight on the board with a panel designed at the given place; entering it builds the popup.
+    TPopupForm* Open(TRect panelBounds, int memoHeight = 58, bool centreBoard = true)
+    {
+        Panel = Board.AddPanel("SlotPanel", panelBounds, {"Slot 1 takes an mSATA card.", "Slot 2 a Wi-Fi card."});
+        Panel->SetMemoHeight(memoHeight);
+        return OpenWith(Panel, centreBoard);
+    }
+
+    TPopupForm* OpenWith(TRadioPanel* panel, bool centreBoard = true)
+    {
+        Highlight = Board.AddHighlight("SlotHighlight", "&mPCIe / mSATA", Bounds(100, 100, 25, 33));
+        Highlight->SetRadioPanel(panel);
+        Board.Board->SetCenterOnForm(centreBoard);
+        Board.Paint();
+        Highlight->Perform(CM_MOUSEENTER);
+        THighlightBoard::ProcessMessages();
+        return Highlight->Popup();
+    }
+
+    THighlightBoard Board;
+    TRadioPanel* Panel = nullptr;
+    TBoardHighlight* Highlight = nullptr;
+};
+
+struct ContentsCase {
+    int panelWidth, panelHeight, memoHeight;
+    int clientHeight, memoTop, buttonTop, nextLeft, doneLeft, statusTop;
+};
+
+TEST_F(PopupFormTest, ContentsStandBelowThePanelAsTheTableGivesThem)
+{
+    const ContentsCase cases[] = {
+        {400, 136, 58, 245, 137, 201, 171, 336, 226},
+        {250, 100, 40, 191, 101, 147, 96, 186, 172},
+    };
+    for (const ContentsCase& c : cases) {
+        SCOPED_TRACE(c.panelWidth);
+        THighlightBoard board;
+        auto* panel = board.AddPanel("SlotPanel", Bounds(384, 8, c.panelWidth, c.panelHeight));
+        panel->SetMemoHeight(c.memoHeight);
+        TBoardHighlight* highlight = board.AddHighlight("SlotHighlight", "&mPCIe / mSATA", Bounds(100, 100, 25, 33));
+        highlight->SetRadioPanel(panel);
+        board.Paint();
+        highlight->Perform(CM_MOUSEENTER);
+        const TPopupForm* popup = highlight->Popup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->ClientWidth(), c.panelWidth);
+        EXPECT_EQ(popup->ClientHeight(), c.clientHeight);
+        EXPECT_EQ(Child(popup, "StatusMemo")->BoundsRect(), Bounds(6, c.memoTop, c.panelWidth - 12, c.memoHeight));
+        EXPECT_EQ(Child(popup, "PreviousButton")->BoundsRect(), Bounds(6, c.buttonTop, 58, 25));
+        EXPECT_EQ(Child(popup, "NextButton")->BoundsRect(), Bounds(c.nextLeft, c.buttonTop, 58, 25));
+        EXPECT_EQ(Child(popup, "DoneButton")->BoundsRect(), Bounds(c.doneLeft, c.buttonTop, 58, 25));
+        EXPECT_EQ(popup->PopupStatus()->BoundsRect(), Bounds(0, c.statusTop, c.panelWidth, 19));
+        EXPECT_EQ(panel->BoundsRect(), Bounds(0, 0, c.panelWidth, c.panelHeight));
+    }
+}
+
+TEST_F(PopupFormTest, ContentsHaveTheirNamesCaptionsAnchorsAndOrder)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    struct Case {
+        std::string name, className, caption;
+        TAnchors anchors;
+    };
+    const Case cases[] = {
+        {"SlotPanel", "TRadioPanel", "", akLeft | akTop},
+        {"PopupStatus", "TStatusBar", "", akLeft | akRight | akBottom},
+        {"PreviousButton", "TButton", "Previous", akLeft | akBottom},
+        {"NextButton", "TButton", "Next", akBottom},
+        {"DoneButton", "TButton", "Done", akRight | akBottom},
+        {"StatusMemo", "TMemo", "", akLeft | akTop | akRight | akBottom},
+    };
+    ASSERT_EQ(popup->ControlCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const TControl* control = popup->Controls(i);
+        EXPECT_EQ(control->Name(), c.name);
+        EXPECT_EQ(control->ClassName(), c.className);
+        EXPECT_EQ(control->Caption(), c.caption);
+        EXPECT_EQ(control->Anchors(), c.anchors);
+        EXPECT_TRUE(control->Visible());
+    }
+    EXPECT_EQ(Panel->Owner(), Board.Host) << "the host form keeps owning the panel";
+    EXPECT_EQ(popup->Owner(), Highlight);
+    EXPECT_EQ(popup->OwnerHighlight(), Highlight);
+    EXPECT_TRUE(Panel->InPopup());
+    EXPECT_EQ(popup->PopupStatus(), Child(popup, "PopupStatus"));
+    ASSERT_EQ(popup->PopupStatus()->Panels().Count(), 1);
+    EXPECT_EQ(popup->PopupStatus()->Panels()[0]->Bevel(), pbNone);
+    EXPECT_TRUE(popup->PopupStatus()->Panels()[0]->Text().empty());
+    auto* memo = static_cast<TMemo*>(Child(popup, "StatusMemo"));
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_EQ(memo->ScrollBars(), ssVertical);
+    EXPECT_EQ(memo->Lines().Lines(), Panel->Lines().Lines());
+}
+
+TEST_F(PopupFormTest, WindowSettingsAreThoseOfAStayOnTopToolWindowForItsHighlight)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Caption(), "mPCIe / mSATA");
+    EXPECT_EQ(popup->Tag(), htSettings);
+    EXPECT_EQ(popup->BorderStyle(), bsSizeToolWin);
+    EXPECT_EQ(popup->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(popup->Position(), poDesigned);
+    EXPECT_FALSE(popup->AutoScroll());
+    EXPECT_EQ(popup->Constraints().MinWidth, popup->Width());
+    EXPECT_EQ(popup->Constraints().MinHeight, popup->Height());
+    EXPECT_TRUE(popup->Showing());
+    EXPECT_TRUE(popup->Active()) << "a new popup becomes the active window";
+    EXPECT_TRUE(Panel->Focused()) << "the panel has the focus";
+}
+
+TEST_F(PopupFormTest, PopupOpensAtThePanelsDesignedOffsetFromTheBoard)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 250, 136));
+    ASSERT_NE(popup, nullptr);
+    TBoardImage* board = Board.Board;
+    ASSERT_EQ(board->DesignLeft(), 88);
+    ASSERT_EQ(board->DesignTop(), 202);
+    ASSERT_NE(board->Left(), 88) << "the board has centred itself";
+    EXPECT_EQ(popup->Left(), board->Left() + 296);
+    EXPECT_EQ(popup->Top(), board->Top() - 194);
+}
+
+TEST_F(PopupFormTest, WithoutCentringThePopupStandsWhereThePanelWasDesigned)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 250, 136), 58, false);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Left(), 384);
+    EXPECT_EQ(popup->Top(), 8);
+}
+
+TEST_F(PopupFormTest, APopupOffTheScreenIsMovedBackOntoIt)
+{
+    struct Case {
+        const char* edge;
+        TPoint panel;
+        TPoint screen;
+        TPoint expected;
+    };
+    // The board stays at its designed place, so the popup would stand where its panel was designed.
+    const Case cases[] = {
+        {"left", {-50, 8}, {1600, 1200}, {0, 8}},
+        {"top", {100, -30}, {1600, 1200}, {100, 0}},
+        {"right", {1500, 8}, {1600, 1200}, {1200, 8}},
+        {"bottom", {100, 1100}, {1600, 1200}, {100, 955}},
+        {"right of a small screen", {500, 8}, {800, 600}, {400, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        THighlightBoard board;
+        Screen->SetSizeOverride(c.screen);
+        auto* panel = board.AddPanel("EdgePanel", Bounds(c.panel.X, c.panel.Y, 400, 136));
+        TBoardHighlight* highlight = board.AddHighlight("EdgeHighlight", "Edge", Bounds(10, 10, 25, 33));
+        highlight->SetRadioPanel(panel);
+        board.Board->SetCenterOnForm(false);
+        board.Paint();
+        highlight->Perform(CM_MOUSEENTER);
+        ASSERT_NE(highlight->Popup(), nullptr);
+        EXPECT_EQ((TPoint{highlight->Popup()->Left(), highlight->Popup()->Top()}), c.expected);
+        EXPECT_EQ(highlight->Popup()->ClientWidth(), 400);
+        EXPECT_EQ(highlight->Popup()->ClientHeight(), 245);
+    }
+}
+
+TEST_F(PopupFormTest, WithoutPanelThePopupIsSmallAndBelowTheBoard)
+{
+    TPopupForm* popup = OpenWith(nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(BuiltSize(popup), (TPoint{194, 141}));
+    EXPECT_EQ(popup->Left(), Board.Board->Left());
+    EXPECT_EQ(popup->Top(), Board.Board->Top() + Board.Board->Height() + 38);
+    EXPECT_EQ(popup->ControlCount(), 5);
+    EXPECT_EQ(static_cast<TMemo*>(Child(popup, "StatusMemo"))->Lines().Count(), 0);
+    EXPECT_EQ(Child(popup, "StatusMemo")->Height(), 58);
+    EXPECT_TRUE(popup->DoneButton()->Focused()) << "without a panel the Done button has the focus";
+}
+
+TEST_F(PopupFormTest, ASmallPanelIsRaisedToTheSmallestPopup)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 100, 30), 20);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(BuiltSize(popup), (TPoint{194, 122}));
+    EXPECT_EQ(popup->Constraints().MinWidth, popup->Width());
+    EXPECT_EQ(popup->Constraints().MinHeight, popup->Height());
+}
+
+TEST_F(PopupFormTest, EnlargingGrowsMemoAndStatusBarAndKeepsButtonsOnTheBottomEdge)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    popup->SetBounds(popup->Left(), popup->Top(), popup->Width() + 100, popup->Height() + 50);
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(popup->ClientWidth(), 500);
+    EXPECT_EQ(popup->ClientHeight(), 295);
+    EXPECT_EQ(Child(popup, "StatusMemo")->BoundsRect(), Bounds(6, 137, 488, 108));
+    EXPECT_EQ(Child(popup, "PreviousButton")->BoundsRect(), Bounds(6, 251, 58, 25));
+    EXPECT_EQ(Child(popup, "NextButton")->BoundsRect(), Bounds(221, 251, 58, 25)) << "its centre stays at half the width";
+    EXPECT_EQ(Child(popup, "DoneButton")->BoundsRect(), Bounds(436, 251, 58, 25));
+    EXPECT_EQ(popup->PopupStatus()->BoundsRect(), Bounds(0, 276, 500, 19));
+    EXPECT_EQ(Panel->BoundsRect(), Bounds(0, 0, 400, 136)) << "the panel follows its final anchors";
+}
+
+TEST_F(PopupFormTest, ThePopupCannotBeMadeSmallerThanBuilt)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    const TRect built = popup->BoundsRect();
+    popup->SetBounds(popup->Left(), popup->Top(), 300, 200);
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(popup->BoundsRect(), built);
+    EXPECT_EQ(popup->ClientWidth(), 400);
+    EXPECT_EQ(popup->ClientHeight(), 245);
+    EXPECT_EQ(popup->Widget()->minimumSize(), QSize(400, 245)) << "the window system keeps the user from shrinking it";
+}
+
+TEST_F(PopupFormTest, FinalAnchorsGovernThePanelOnceInThePopup)
+{
+    Panel = Board.AddPanel("SlotPanel", Bounds(384, 8, 400, 136));
+    Panel->SetFinalAnchors(akLeft | akTop | akRight);
+    TPopupForm* popup = OpenWith(Panel);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Panel->Anchors(), akLeft | akTop | akRight);
+    popup->SetBounds(popup->Left(), popup->Top(), popup->Width() + 40, popup->Height());
+    EXPECT_EQ(Panel->Width(), 440);
+}
+
+TEST_F(PopupFormTest, ActivationMessagesSetTheHighlightsActiveFlag)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    struct Case {
+        std::uintptr_t state;
+        bool active;
+    };
+    for (const Case& c : {Case{WA_INACTIVE, false}, Case{WA_CLICKACTIVE, true}, Case{WA_INACTIVE, false},
+                          Case{WA_ACTIVE, true}}) {
+        EXPECT_EQ(popup->Perform(WM_ACTIVATE, c.state, 0), 0);
+        EXPECT_EQ(Highlight->Active(), c.active) << c.state;
+    }
+}
+
+TEST_F(PopupFormTest, PanelsActivationHandlersBecomeThePopups)
+{
+    Panel = Board.AddPanel("SlotPanel", Bounds(384, 8, 400, 136));
+    std::vector<std::string> calls;
+    Panel->OnActivate = [&](TObject*) { calls.push_back("activate"); };
+    Panel->OnDeactivate = [&](TObject*) { calls.push_back("deactivate"); };
+    TPopupForm* popup = OpenWith(Panel);
+    ASSERT_NE(popup, nullptr);
+    popup->DoneButton()->Click();
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(calls, (std::vector<std::string>{"activate", "deactivate"}));
+}
+
+TEST_F(PopupFormTest, LeavingClosesOnlyWhenOutsideAndAskedTo)
+{
+    struct Case {
+        bool closeOnLeave;
+        bool pointerInside;
+        bool closes;
+    };
+    const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}, {false, true, false}};
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.closeOnLeave << c.pointerInside);
+        popup->Show();
+        popup->SetCloseOnLeave(c.closeOnLeave);
+        // The outer rectangle counts: its last row and column are inside, the next ones outside.
+        const TPoint inside{popup->Left() + popup->Width() - 1, popup->Top() + popup->Height() - 1};
+        const TPoint outside{popup->Left() + popup->Width(), popup->Top()};
+        THighlightBoard::PointAt(c.pointerInside ? inside : outside);
+        popup->Perform(CM_MOUSELEAVE);
+        EXPECT_EQ(!popup->Visible(), c.closes);
+    }
+}
+
+TEST_F(PopupFormTest, ClosingHidesTheSameWindowWhereTheUserLeftIt)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 250, 136));
+    ASSERT_NE(popup, nullptr);
+    Highlight->Click();
+    popup->SetBounds(120, 80, popup->Width() + 30, popup->Height() + 20);
+    const TRect left = popup->BoundsRect();
+    popup->Close();
+    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Highlight->Lit());
+    Highlight->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(Highlight->Popup(), popup);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->BoundsRect(), left);
+}
+
+TEST_F(PopupFormTest, LinesAreCopiedOnceWhenThePopupIsBuilt)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    Panel->SetLines(TStrings({"Changed later."}));
+    EXPECT_EQ(static_cast<TMemo*>(Child(popup, "StatusMemo"))->Lines().Count(), 2);
+}
+
+TEST_F(PopupFormTest, AnyWindowWithTheTitleAndKindCountsAsTheLinkedPopup)
+{
+    TForm stranger(nullptr);
+    stranger.SetCaption("mPCIe / mSATA");
+    stranger.SetTag(htSettings);
+    EXPECT_EQ(Open(Bounds(384, 8, 400, 136)), nullptr);
+    EXPECT_TRUE(Highlight->Lit());
+    EXPECT_FALSE(Panel->InPopup());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunAllTests(argc, argv);
+}
