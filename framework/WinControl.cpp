@@ -332,6 +332,8 @@ void TWinControl::PaintAll(QWidget* target, const QRect& dirty)
         FPaintImage = QImage(size, QImage::Format_RGB32);
     TCanvas canvas(&FPaintImage);
     canvas.Font.Assign(Font());
+    // Only the part that needs it is drawn again; the rest of the picture is still valid.
+    canvas.SetClipRect({dirty.left(), dirty.top(), dirty.left() + dirty.width(), dirty.top() + dirty.height()});
     FPaintCanvas = &canvas;
     try {
         PaintWindow(canvas);
