@@ -8,6 +8,7 @@
 #include "framework/CheckBox.h"
 #include "framework/Form.h"
 #include "framework/RadioGroup.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,11 +159,5 @@ BENCHMARK(ShowPopupAgain)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

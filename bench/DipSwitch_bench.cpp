@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/Canvas.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,11 +94,5 @@ BENCHMARK(PaintBank48x64Left);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 #include "controls/BoardImage.h"
 #include "framework/Application.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,10 +9,6 @@
 
 // Start-up as the user waits for it: the main window read from its form definition (with the
 // photograph decoded), shown, and painted once with its highlights.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -43,10 +40,5 @@ BENCHMARK(CreateShowAndPaintMainWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    InitResources();
-    TApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
