@@ -144,5 +144,20 @@ except subprocess.TimeoutExpired:
     check(False, "\"&Exit\" ends the program")
     program.kill()
 
+# The window's own close command ends the program the same way, with no question asked.
+program = subprocess.Popen([PROGRAM])
+main_window = wait_for(lambda: visible_window("Setup"))
+check(bool(main_window), "the program starts again")
+if main_window:
+    time.sleep(0.5)
+    xdotool("windowactivate", "--sync", main_window.split()[0])
+    xdotool("key", "--clearmodifiers", "alt+F4")
+try:
+    code = program.wait(timeout=10)
+    check(code == 0, "the close command ends the program normally")
+except subprocess.TimeoutExpired:
+    check(False, "the close command ends the program")
+    program.kill()
+
 print("%d failure(s)" % len(failures))
 sys.exit(1 if failures else 0)
