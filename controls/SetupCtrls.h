@@ -4,8 +4,10 @@
 // and the support component.
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "controls/CalibGroup.h"
 #include "controls/DipSwitch.h"
 #include "controls/HelpForm.h"
+#include "controls/PCIForm.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
 #include "controls/SetupSupporter.h"

@@ -2,6 +2,7 @@
 
 #include "controls/HelpDocument.h"
 #include "controls/HelpForm.h"
+#include "controls/PCIForm.h"
 #include "controls/TechForm.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
@@ -10,6 +11,8 @@
 #include "framework/Form.h"
 #include "framework/FormReader.h"
 #include "framework/Label.h"
+#include "framework/Memo.h"
+#include "framework/Menus.h"
 
 #include <limits>
 
@@ -70,7 +73,7 @@ void TSetupSupporter::BuildWindows()
     TechForm->CloseButton->OnClick = [this](TObject* sender) { CloseButtonClick(sender); };
     bool found = true;
     if (OnGetCardString)
-        found = BuildCardList();
+        found = BuildCardList(main, cardName);
     HeaderLabel->SetCaption(HeadingCaption(cardName, FbSeries, found));
     FHelpPending = true;
     UpdateTimer();
@@ -89,10 +92,64 @@ void TSetupSupporter::BuildHeaderLabel(TForm* main)
     HeaderLabel->Font().SetColor(clBlack);
 }
 
-bool TSetupSupporter::BuildCardList()
+bool TSetupSupporter::BuildCardList(TForm* main, const std::string& cardName)
 {
-    // The installed-cards window and its File-menu entry are not built yet: the result is "found".
-    return true;
+    AddCardListMenuEntry(main, cardName);
+    PCIForm = new TPCIForm(main, cardName);
+    PCIForm->CloseButton->OnClick = [this](TObject* sender) { CloseButtonClick(sender); };
+    // On screen before the driver is asked, so the host's handlers already find it there.
+    PCIForm->Show();
+    const bool found = ListCards();
+    if (!found)
+        PCIForm->PCIMemo->Lines().SetText("No Card Found");
+    return found;
+}
+
+void TSetupSupporter::AddCardListMenuEntry(TForm* main, const std::string& cardName)
+{
+    TMainMenu* menu = main->Menu();
+    if (!menu)
+        return;
+    TMenuItem* top = menu->Items();
+    for (int index = 0; index < top->Count(); ++index) {
+        TMenuItem* file = top->Items(index);
+        if (file->Caption() != "&File")
+            continue;
+        auto* entry = new TMenuItem(file);
+        entry->SetName("DisplayPCI");
+        entry->SetCaption("Display " + cardName + " Cards Installed");
+        entry->OnClick = [this](TObject* sender) { ShowCardList(sender); };
+        file->Insert(0, entry);
+        return;
+    }
+}
+
+bool TSetupSupporter::ListCards()
+{
+    // Without the complete driver there is nothing to count: the list says that no card was found.
+    FDriver.BindDriver();
+    if (!FDriver.DriverAvailable())
+        return false;
+    const std::int32_t count = FDriver.GetNumCards();
+    if (count <= 0)
+        return false;
+    TStrings& lines = PCIForm->PCIMemo->Lines();
+    lines.Clear();
+    bool found = false;
+    for (int index = 0; index < count; ++index) {
+        const std::string text = OnGetCardString(this, index);
+        if (text.empty())
+            continue;
+        lines.Add(text);
+        found = true;
+    }
+    return found;
+}
+
+void TSetupSupporter::ShowCardList(TObject*)
+{
+    if (PCIForm)
+        PCIForm->Show();
 }
 
 std::string TSetupSupporter::HeadingCaption(const std::string& cardName, bool series, bool found)
@@ -141,7 +198,9 @@ void TSetupSupporter::TimerWndProc(TMessage& message)
 void TSetupSupporter::TimerTick()
 {
     if (!FHelpPending) {
-        CalibrationTick();
+        // The timer only runs for a pending help or a run; a tick delivered by hand outside a run does nothing.
+        if (FCalibrating)
+            CalibrationTick();
         return;
     }
     HelpForm->Show();
@@ -151,7 +210,63 @@ void TSetupSupporter::TimerTick()
 
 void TSetupSupporter::CalibrationTick()
 {
-    // Calibration runs are not driven by this component yet: a tick without pending help does nothing.
+    if (FOnBeginCalib)
+        FOnBeginCalib(this);
+    if (!OnGetCalibString) {
+        // The timer stops before the box opens, so no tick runs while it is up.
+        SetCalibrating(false);
+        Application->MessageBox("Error: calibration begun, but OnGetCalibString isn't assigned.",
+                                "OnGetCalibString Not Assigned",
+                                MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+        RestoreStartButtons();
+        return;
+    }
+    for (const TCalibGroup& group : FCalibGroups)
+        group.HideForRun();
+    // The host clears it as soon as one channel reads correctly.
+    bool itsAllBad = true;
+    for (int channel = 0; channel < FChannels; ++channel) {
+        const auto number = static_cast<std::uint8_t>(channel);
+        ShowChannelText(number, OnGetCalibString(this, number, itsAllBad));
+    }
+    if (itsAllBad)
+        ReportTotalFailure();
+}
+
+void TSetupSupporter::ReportTotalFailure()
+{
+    SetCalibrating(false);
+    const int answer = Application->MessageBox(
+        "Total A/D failure. The card may not be installed, or it may be installed at a different base address.",
+        "Total A/D failure", MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TOPMOST | MB_SETFOREGROUND);
+    if (answer == IDRETRY)
+        SetCalibrating(true);
+    else
+        RestoreStartButtons();
+}
+
+void TSetupSupporter::ShowChannelText(std::uint8_t channel, const std::string& text)
+{
+    const std::string line = "Channel " + std::to_string(channel) + "\t" + text;
+    for (const TCalibGroup& group : FCalibGroups)
+        group.PutChannelLine(channel, line);
+}
+
+void TSetupSupporter::RestoreStartButtons()
+{
+    if (FChangeButtons) {
+        for (const TCalibGroup& group : FCalibGroups)
+            group.RestoreStartButton(OnStartButtonClick);
+    }
+    SetCalibrating(false);
+}
+
+void TSetupSupporter::AddCalibGroup(TMemo** list, TButton** button, TControl** hide)
+{
+    if (FCalibGroups.size() >= static_cast<size_t>(MaxCalibGroups))
+        throw Exception("No more calibration groups can be added: a support component holds at most "
+                        + std::to_string(MaxCalibGroups) + ".");
+    FCalibGroups.emplace_back(list, button, hide);
 }
 
 void TSetupSupporter::RegisterClass(TClassRegistry& registry)

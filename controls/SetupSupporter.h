@@ -1,16 +1,22 @@
 #pragma once
 
+#include "controls/CalibGroup.h"
+#include "driver/DriverBinding.h"
 #include "framework/Component.h"
 #include "framework/TimerWindow.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+class TButton;
 class TClassRegistry;
+class TControl;
 class TForm;
 class THelpForm;
 class TLabel;
+class TMemo;
 class TPCIForm;
 class TTechForm;
 
@@ -22,6 +28,8 @@ using TCalibEvent = std::function<std::string(TObject* sender, std::uint8_t chan
 // The support component: at the first idle moment it builds the heading label on the main window,
 // the help and technical-support windows and, when the host supplies card texts, the card list;
 // its 100 ms timer then shows the help once and later paces calibration runs.
+// A calibration run asks the host for one text per channel at every tick and writes the texts
+// into the host's channel lists; the host adds its groups of controls and starts and stops runs.
 class TSetupSupporter : public TComponent {
     LAYER_CLASS(TSetupSupporter, TComponent)
 public:
@@ -68,6 +76,19 @@ public:
     void AppIdle(TObject* sender, bool& done);
     // Hides the window that holds the sending control.
     void CloseButtonClick(TObject* sender);
+    // The card list's File-menu entry: shows the installed-cards window, in front.
+    void ShowCardList(TObject* sender);
+
+    // The most calibration groups a host can add.
+    static constexpr int MaxCalibGroups = 256;
+    // Adds a group of the host's variables that show a run; throws once the list is full.
+    void AddCalibGroup(TMemo** list, TButton** button, TControl** hide);
+    const std::vector<TCalibGroup>& CalibGroups() const { return FCalibGroups; }
+    // Starts the run's ticks.
+    void StartCalibration() { SetCalibrating(true); }
+    bool Calibrating() const { return FCalibrating; }
+    // Ends the run as a total failure's Cancel does: restores the start buttons and stops the ticks.
+    void StopCalibration() { RestoreStartButtons(); }
 
     // The heading label's wording for the card name and whether a card was found.
     static std::string HeadingCaption(const std::string& cardName, bool series, bool found);
@@ -79,13 +100,19 @@ public:
 private:
     void BuildWindows();
     void BuildHeaderLabel(TForm* main);
-    // Lists the installed cards; true when one was found.
-    bool BuildCardList();
+    // Adds the File-menu entry, builds the installed-cards window and lists the cards;
+    // true when a card was found.
+    bool BuildCardList(TForm* main, const std::string& cardName);
+    void AddCardListMenuEntry(TForm* main, const std::string& cardName);
+    bool ListCards();
     void UpdateTimer();
     void SetCalibrating(bool calibrating);
     void TimerWndProc(TMessage& message);
     void TimerTick();
     void CalibrationTick();
+    void ReportTotalFailure();
+    void ShowChannelText(std::uint8_t channel, const std::string& text);
+    void RestoreStartButtons();
 
     std::string FCompanyName;
     std::string FCardNameA;
@@ -100,4 +127,6 @@ private:
     bool FHelpPending = false;
     bool FCalibrating = false;
     TTimerWindow FTimerWindow;
+    std::vector<TCalibGroup> FCalibGroups;
+    TDriverBinding FDriver;
 };
