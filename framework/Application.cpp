@@ -64,8 +64,6 @@ private:
     bool FRunning = false;
 };
 
-std::unique_ptr<TScreen> TheScreen;
-
 TControl* ControlAtScreen(TPoint position)
 {
     const QPoint global(position.X, position.Y);
@@ -87,8 +85,8 @@ TApplication::TApplication(int& argc, char** argv)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
-    TheScreen = std::make_unique<TScreen>();
-    Screen = TheScreen.get();
+    FScreen = std::make_unique<TScreen>();
+    Screen = FScreen.get();
     Application = this;
 }
 
@@ -99,7 +97,7 @@ TApplication::~TApplication()
     DestroyComponents();
     Application = nullptr;
     Screen = nullptr;
-    TheScreen.reset();
+    FScreen.reset();
 }
 
 void TApplication::Initialize()

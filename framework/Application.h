@@ -13,6 +13,7 @@
 class QApplication;
 class TControl;
 class TForm;
+class TScreen;
 
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 using TExceptionEvent = std::function<void(TObject* sender, const std::exception& error)>;
@@ -90,6 +91,7 @@ private:
     void InstallIdleHook();
 
     std::unique_ptr<QApplication> FQtApplication;
+    std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<QObject> FIdleHook;
     TForm* FMainForm = nullptr;
     TControl* FMouseControl = nullptr;
