@@ -147,8 +147,7 @@ void TMainForm::TechnicalSupport1Click(TObject*)
 
 void TMainForm::FormCreate(TObject*)
 {
-    TSetupSupporter* supporter = SetSup;
-    Application->OnIdle = [supporter](TObject* sender, bool& done) { supporter->AppIdle(sender, done); };
+    Application->OnIdle = SetSup->IdleHandler();
 }
 
 void TMainForm::USBRadiosClick(TObject*)

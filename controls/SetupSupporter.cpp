@@ -21,6 +21,12 @@ namespace {
 constexpr unsigned TimerId = 1;
 constexpr unsigned TimerInterval = 100;
 
+// AppIdle bound to one component; the component recognises itself in it when it goes.
+struct TBoundAppIdle {
+    TSetupSupporter* Supporter;
+    void operator()(TObject* sender, bool& done) const { Supporter->AppIdle(sender, done); }
+};
+
 std::uint8_t ByteValue(const FormValue& value, TReader& reader)
 {
     const int number = reader.Int(value);
@@ -42,6 +48,17 @@ TSetupSupporter::~TSetupSupporter()
     FCalibrating = false;
     FHelpPending = false;
     UpdateTimer();
+    // Hooked but never run, the handler would call into a destroyed component at the next idle moment.
+    if (Application) {
+        const auto* hooked = Application->OnIdle.target<TBoundAppIdle>();
+        if (hooked && hooked->Supporter == this)
+            Application->OnIdle = nullptr;
+    }
+}
+
+TIdleEvent TSetupSupporter::IdleHandler()
+{
+    return TBoundAppIdle{this};
 }
 
 void TSetupSupporter::SetOnBeginCalib(TNotifyEvent event)

@@ -2,6 +2,7 @@
 
 #include "controls/CalibGroup.h"
 #include "driver/DriverBinding.h"
+#include "framework/Application.h"
 #include "framework/Component.h"
 #include "framework/TimerWindow.h"
 
@@ -34,7 +35,8 @@ class TSetupSupporter : public TComponent {
     LAYER_CLASS(TSetupSupporter, TComponent)
 public:
     explicit TSetupSupporter(TComponent* owner);
-    // Stops the timer; the windows it built belong to the main window.
+    // Stops the timer and takes its idle handler off the application if it is still hooked;
+    // the windows it built belong to the main window.
     ~TSetupSupporter() override;
 
     const std::string& CompanyName() const { return FCompanyName; }
@@ -74,6 +76,8 @@ public:
 
     // The application's idle handler: unhooks itself from the application, then builds the windows.
     void AppIdle(TObject* sender, bool& done);
+    // AppIdle bound to this component, for the host to hook to the application's idle event.
+    TIdleEvent IdleHandler();
     // Hides the window that holds the sending control.
     void CloseButtonClick(TObject* sender);
     // The card list's File-menu entry: shows the installed-cards window, in front.

@@ -1,5 +1,6 @@
 #include "framework/Accessibility.h"
 
+#include "framework/Application.h"
 #include "framework/Control.h"
 #include "framework/QtBridge.h"
 #include "framework/WinControl.h"
@@ -98,8 +99,13 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override
     {
-        if (action == pressAction() && FControl)
+        if (action != pressAction() || !FControl)
+            return;
+        try {
             FControl->AccessiblePress();
+        } catch (...) {
+            Application->HandleCurrentException(FControl);
+        }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -1,7 +1,10 @@
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
 #include "framework/Application.h"
+#include "framework/Button.h"
 #include "framework/CheckBox.h"
+#include "framework/GroupBox.h"
+#include "framework/Label.h"
 #include "framework/Menus.h"
 #include "framework/RadioGroup.h"
 #include "support/TestMain.h"
@@ -11,6 +14,7 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +108,276 @@ TEST_F(MainFormTest, StartsFromTheDefinitionWithoutRunningAnyHandler)
     EXPECT_EQ(Form->BoardImage->First(), Form->USBStackTypeHighlight);
     EXPECT_EQ(Form->BoardImage->DesignLeft(), 88);
     EXPECT_EQ(Form->BoardImage->DesignTop(), 202);
+}
+
+// The definition's objects in definition order, each with its class and where it sits.
+TEST_F(MainFormTest, TheDefinitionCreatesItsObjectsInOrderUnderTheirParents)
+{
+    struct Entry {
+        const char* name;
+        const char* className;
+        const char* parent;
+    };
+    const Entry expected[] = {
+        {"BoardImage", "TBoardImage", "MainForm"},
+        {"USBStackTypeHighlight", "TBoardHighlight", "BoardImage"},
+        {"ModeHighlight", "TBoardHighlight", "BoardImage"},
+        {"WirelessHighlight", "TBoardHighlight", "BoardImage"},
+        {"USBStackTypePanel", "TRadioPanel", "MainForm"},
+        {"USBStackTypeDips", "TDipSwitch", "USBStackTypePanel"},
+        {"Label1", "TLabel", "USBStackTypePanel"},
+        {"Label2", "TLabel", "USBStackTypePanel"},
+        {"Label3", "TLabel", "USBStackTypePanel"},
+        {"Label4", "TLabel", "USBStackTypePanel"},
+        {"Label5", "TLabel", "USBStackTypePanel"},
+        {"USBRadios", "TRadioGroup", "USBStackTypePanel"},
+        {"StackTypeRadios", "TRadioGroup", "USBStackTypePanel"},
+        {"ModePanel", "TRadioPanel", "MainForm"},
+        {"ModeDips", "TDipSwitch", "ModePanel"},
+        {"Label6", "TLabel", "ModePanel"},
+        {"Label7", "TLabel", "ModePanel"},
+        {"Label8", "TLabel", "ModePanel"},
+        {"Label9", "TLabel", "ModePanel"},
+        {"Label10", "TLabel", "ModePanel"},
+        {"ModeRadios1", "TRadioGroup", "ModePanel"},
+        {"ModeRadios2", "TRadioGroup", "ModePanel"},
+        {"WirelessPanel", "TRadioPanel", "MainForm"},
+        {"WirelessDips", "TDipSwitch", "WirelessPanel"},
+        {"Label11", "TLabel", "WirelessPanel"},
+        {"Label12", "TLabel", "WirelessPanel"},
+        {"Label13", "TLabel", "WirelessPanel"},
+        {"Label14", "TLabel", "WirelessPanel"},
+        {"Label15", "TLabel", "WirelessPanel"},
+        {"GroupBox1", "TGroupBox", "WirelessPanel"},
+        {"WirelessCheck1", "TCheckBox", "GroupBox1"},
+        {"WirelessCheck2", "TCheckBox", "GroupBox1"},
+        {"WirelessCheck3", "TCheckBox", "GroupBox1"},
+        {"WirelessCheck4", "TCheckBox", "GroupBox1"},
+        {"MainMenu", "TMainMenu", ""},
+        {"File1", "TMenuItem", ""},
+        {"Exit2", "TMenuItem", "File1"},
+        {"Help1", "TMenuItem", ""},
+        {"Howtousethisprogram1", "TMenuItem", "Help1"},
+        {"TechnicalSupport1", "TMenuItem", "Help1"},
+        {"SetSup", "TSetupSupporter", ""},
+    };
+    ASSERT_GE(Form->ComponentCount(), static_cast<int>(std::size(expected)));
+    EXPECT_EQ(Form->Name(), "MainForm");
+    for (int i = 0; i < static_cast<int>(std::size(expected)); ++i) {
+        const TComponent* component = Form->Components(i);
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(component->Name(), expected[i].name);
+        EXPECT_EQ(component->ClassName(), expected[i].className);
+        std::string parent;
+        if (const auto* control = dynamic_cast<const TControl*>(component))
+            parent = control->Parent() ? control->Parent()->Name() : "none";
+        else if (const auto* item = dynamic_cast<const TMenuItem*>(component))
+            parent = item->Parent() && item->Parent()->Parent() ? item->Parent()->Name() : "";
+        EXPECT_EQ(parent, expected[i].parent);
+    }
+}
+
+TEST_F(MainFormTest, EveryControlHasTheBoundsOfTheDefinition)
+{
+    struct Entry {
+        const char* name;
+        TRect bounds;
+    };
+    const Entry expected[] = {
+        {"USBStackTypeHighlight", Bounds(256, 126, 25, 33)}, {"ModeHighlight", Bounds(0, 74, 24, 33)},
+        {"WirelessHighlight", Bounds(0, 179, 33, 33)},       {"USBStackTypePanel", Bounds(384, 8, 400, 136)},
+        {"USBStackTypeDips", Bounds(176, 32, 48, 32)},       {"Label1", Bounds(0, 0, 400, 32)},
+        {"Label2", Bounds(88, 32, 80, 16)},                  {"Label3", Bounds(232, 32, 80, 16)},
+        {"Label4", Bounds(88, 48, 80, 16)},                  {"Label5", Bounds(232, 48, 80, 16)},
+        {"USBRadios", Bounds(8, 72, 184, 56)},               {"StackTypeRadios", Bounds(208, 72, 184, 56)},
+        {"ModePanel", Bounds(104, 0, 224, 160)},             {"ModeDips", Bounds(88, 40, 48, 32)},
+        {"Label6", Bounds(0, 0, 224, 32)},                   {"Label7", Bounds(0, 40, 80, 16)},
+        {"Label8", Bounds(0, 56, 80, 16)},                   {"Label9", Bounds(0, 72, 104, 16)},
+        {"Label10", Bounds(120, 72, 104, 16)},               {"ModeRadios1", Bounds(8, 96, 96, 56)},
+        {"ModeRadios2", Bounds(120, 96, 96, 56)},            {"WirelessPanel", Bounds(96, 544, 288, 152)},
+        {"WirelessDips", Bounds(120, 32, 48, 64)},           {"Label11", Bounds(0, 0, 288, 32)},
+        {"Label12", Bounds(32, 32, 80, 16)},                 {"Label13", Bounds(32, 48, 80, 16)},
+        {"Label14", Bounds(32, 64, 80, 16)},                 {"Label15", Bounds(32, 80, 80, 16)},
+        {"GroupBox1", Bounds(8, 104, 272, 40)},              {"WirelessCheck1", Bounds(8, 16, 64, 17)},
+        {"WirelessCheck2", Bounds(72, 16, 64, 17)},          {"WirelessCheck3", Bounds(136, 16, 64, 17)},
+        {"WirelessCheck4", Bounds(200, 16, 64, 17)},
+    };
+    for (const Entry& entry : expected) {
+        const auto* control = dynamic_cast<const TControl*>(Form->FindComponent(entry.name));
+        ASSERT_NE(control, nullptr) << entry.name;
+        EXPECT_EQ(control->BoundsRect(), entry.bounds) << entry.name;
+    }
+    // The board image stands where the picture's size and the centring put it; its stored place is its design position.
+    EXPECT_EQ(Form->BoardImage->Width(), 600);
+    EXPECT_EQ(Form->BoardImage->Height(), 300);
+}
+
+TEST_F(MainFormTest, LabelsReadAsDefinedWithTwoLineHeadings)
+{
+    struct Entry {
+        TLabel* label;
+        TAlignment alignment;
+        const char* caption;
+    };
+    const Entry expected[] = {
+        {Form->Label1, taCenter, "USB && CPU TYPE\r\nSELECTION"}, {Form->Label2, taRightJustify, "USB0"},
+        {Form->Label3, taLeftJustify, "USB1"},                    {Form->Label4, taRightJustify, "TYPE1"},
+        {Form->Label5, taLeftJustify, "TYPE2"},                   {Form->Label6, taCenter, "mPCIe/mSATA\r\nSELECTION"},
+        {Form->Label7, taRightJustify, "SLT2"},                   {Form->Label8, taRightJustify, "SLT1"},
+        {Form->Label9, taRightJustify, "mPCIe"},                  {Form->Label10, taLeftJustify, "mSATA"},
+        {Form->Label11, taCenter, "WIRELESS\r\nDISABLE"},         {Form->Label12, taRightJustify, "SLT4"},
+        {Form->Label13, taRightJustify, "SLT3"},                  {Form->Label14, taRightJustify, "SLT2"},
+        {Form->Label15, taRightJustify, "SLT1"},
+    };
+    for (const Entry& entry : expected) {
+        SCOPED_TRACE(entry.label->Name());
+        EXPECT_EQ(entry.label->Alignment(), entry.alignment);
+        EXPECT_EQ(entry.label->Caption(), entry.caption);
+        EXPECT_FALSE(entry.label->AutoSize());
+        EXPECT_EQ(entry.label->Layout(), tlCenter);
+    }
+}
+
+TEST_F(MainFormTest, OptionControlsReadAsDefined)
+{
+    struct Group {
+        TRadioGroup* group;
+        const char* caption;
+        std::vector<std::string> items;
+        int tabOrder;
+    };
+    const Group groups[] = {
+        {Form->USBRadios, "USB Lane", {"USB #0", "USB #1"}, 0},
+        {Form->StackTypeRadios, "PCIe/104 Stack", {"Type 1", "Type 2"}, 1},
+        {Form->ModeRadios1, "Slot #1", {"mPCIe", "mSATA"}, 0},
+        {Form->ModeRadios2, "Slot #2", {"mPCIe", "mSATA"}, 1},
+    };
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.group->Name());
+        EXPECT_EQ(g.group->Caption(), g.caption);
+        EXPECT_EQ(g.group->Items().Lines(), g.items);
+        EXPECT_EQ(g.group->ItemIndex(), 0);
+        EXPECT_EQ(g.group->Columns(), 1);
+        EXPECT_EQ(g.group->TabOrder(), g.tabOrder);
+        EXPECT_TRUE(g.group->OnClick);
+    }
+    EXPECT_EQ(Form->GroupBox1->Caption(), "Wireless Features Available");
+    EXPECT_EQ(Form->GroupBox1->TabOrder(), 0);
+    TCheckBox* boxes[] = {Form->WirelessCheck1, Form->WirelessCheck2, Form->WirelessCheck3, Form->WirelessCheck4};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(boxes[i]->Name());
+        EXPECT_EQ(boxes[i]->Tag(), i + 1);
+        EXPECT_EQ(boxes[i]->Caption(), "Slot " + std::to_string(i + 1));
+        EXPECT_EQ(boxes[i]->TabOrder(), i);
+        EXPECT_EQ(boxes[i]->State(), cbChecked);
+        EXPECT_TRUE(boxes[i]->OnClick);
+    }
+}
+
+TEST_F(MainFormTest, PanelsBanksAndHighlightsReadAsDefined)
+{
+    struct Option {
+        TBoardHighlight* highlight;
+        const char* title;
+        TRadioPanel* panel;
+        int tabOrder;
+        std::vector<std::string> lines;
+        TDipSwitch* bank;
+        TOrientationType orientation;
+        int switches;
+        bool pressHandler;
+    };
+    const Option options[] = {
+        {Form->USBStackTypeHighlight, "USB && CPU Ty&pe", Form->USBStackTypePanel, 1,
+         {"The USB switch selects which USB port/lane is used by the carrier board.", "",
+          "Set the type switch to match the type of PCIe/104 stack, Type 1 or Type 2."},
+         Form->USBStackTypeDips, otRight, 2, true},
+        {Form->ModeHighlight, "&mPCIe / mSATA", Form->ModePanel, 2,
+         {"These DIP switches convert slots 1 and/or 2 for use by mSATA devices. (Type 2 PCIe/104 stacks only.)"},
+         Form->ModeDips, otLeft, 2, true},
+        {Form->WirelessHighlight, "&Wireless Disable", Form->WirelessPanel, 3,
+         {"These DIP switches enable/disable wireless features for each slot."}, Form->WirelessDips, otLeft, 4, false},
+    };
+    for (const Option& o : options) {
+        SCOPED_TRACE(o.highlight->Name());
+        EXPECT_EQ(o.highlight->Title(), o.title);
+        EXPECT_EQ(o.highlight->RadioPanel(), o.panel);
+        EXPECT_EQ(o.highlight->HighlightType(), htSettings);
+        EXPECT_TRUE(o.highlight->CreatePopup());
+        EXPECT_EQ(o.panel->TabOrder(), o.tabOrder);
+        EXPECT_EQ(o.panel->Lines().Lines(), o.lines);
+        EXPECT_EQ(o.panel->BevelOuter(), bvNone);
+        EXPECT_FALSE(o.panel->RadioEnabled());
+        EXPECT_EQ(o.panel->MemoHeight(), 58);
+        EXPECT_EQ(o.panel->Color(), clBtnFace);
+        EXPECT_EQ(o.bank->Orientation(), o.orientation);
+        EXPECT_EQ(o.bank->NumSwitches(), o.switches);
+        EXPECT_EQ(o.bank->SwitchColor(), clWhite);
+        EXPECT_EQ(static_cast<bool>(o.bank->OnMouseDown), o.pressHandler);
+    }
+    const TBoardImage& image = *Form->BoardImage;
+    EXPECT_EQ(image.Menu(), Form->MainMenu);
+    EXPECT_TRUE(image.Scale());
+    EXPECT_TRUE(image.CenterOnForm());
+    EXPECT_TRUE(image.AutoSize());
+    EXPECT_FALSE(image.Center());
+    EXPECT_FALSE(image.Stretch());
+    EXPECT_FALSE(image.Transparent());
+}
+
+TEST_F(MainFormTest, TheWindowAndTheSupportComponentHaveTheirSettings)
+{
+    EXPECT_EQ(Form->Color(), clWhite);
+    EXPECT_EQ(Form->Align(), alClient);
+    EXPECT_EQ(Form->Font().Name(), "MS Sans Serif");
+    EXPECT_EQ(Form->Font().Height(), -11);
+    EXPECT_EQ(Form->Font().Color(), clWindowText);
+    EXPECT_EQ(Form->Font().Style(), 0u);
+    EXPECT_EQ(Form->Menu(), Form->MainMenu);
+    EXPECT_TRUE(Form->Widget()->isMaximized()) << "the window opens maximised";
+
+    const TSetupSupporter& sup = *Form->SetSup;
+    EXPECT_EQ(sup.CompanyName(), "TELMO");
+    EXPECT_EQ(sup.CardNameA(), "ZT-CARRIER-X");
+    EXPECT_EQ(sup.CardNameB(), "ZT-CARRIER-X");
+    EXPECT_FALSE(sup.CallHow().empty());
+    EXPECT_TRUE(sup.MultiPort());
+    EXPECT_TRUE(sup.ChangeButtons());
+    EXPECT_FALSE(sup.UseCardNameB());
+    EXPECT_EQ(sup.Channels(), 8);
+    EXPECT_TRUE(sup.bSeries());
+    EXPECT_FALSE(sup.OnBeginCalib() || sup.OnGetCardString || sup.OnGetCalibString || sup.OnStopButtonClick
+                 || sup.OnStartButtonClick);
+}
+
+TEST_F(MainFormTest, TheBoardImageCentresOnTheWholeWindowWithItsMenuBar)
+{
+    ASSERT_GT(Form->Height(), Form->ClientHeight()) << "the menu bar is part of the window";
+    EXPECT_EQ(Form->BoardImage->Left(), (Form->Width() - 600) / 2);
+    EXPECT_EQ(Form->BoardImage->Top(), (Form->Height() - 300) / 2);
+}
+
+TEST_F(MainFormTest, TheFirstIdleMomentLeadsThroughTheHelpToTheFirstPopup)
+{
+    EXPECT_TRUE(Application->OnIdle) << "FormCreate hooks the support component";
+    Application->Idle();
+    THelpForm* help = Form->SetSup->HelpForm;
+    ASSERT_NE(help, nullptr);
+    Form->SetSup->TimerWindow().Perform(WM_TIMER, 1);
+    EXPECT_TRUE(help->Visible());
+    help->StartButton->Click();
+    Application->ProcessMessages();
+    EXPECT_FALSE(help->Visible());
+    EXPECT_EQ(OpenPopups(), std::set<std::string>{"USB  CPU Type"});
+    EXPECT_TRUE(Form->USBStackTypeHighlight->Pinned());
+    EXPECT_TRUE(SettingsEntry(Form->USBStackTypeHighlight->Title())->Checked());
+}
+
+TEST(MainFormLifetime, ADiscardedMainWindowLeavesNoIdleHandlerBehind)
+{
+    delete new TMainForm(Application);
+    EXPECT_FALSE(Application->OnIdle);
+    Application->Idle();
 }
 
 TEST_F(MainFormTest, TheMenuBarReadsFileSettingsHelpWithTheCirclesInBoardOrder)

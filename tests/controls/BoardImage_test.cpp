@@ -1,13 +1,18 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
 #include "framework/Application.h"
+#include "framework/ClassRegistry.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
+#include "framework/FormReader.h"
+#include "framework/Menus.h"
 #include "support/TestMain.h"
 
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +152,92 @@ TEST_F(BoardImageTest, ATruncatedPhotographIsReportedAndTheOldPictureStays)
     const QByteArray data = file.readAll();
     EXPECT_THROW(Image->Picture().LoadJpegData(data.left(data.size() / 2)), EInvalidGraphic);
     EXPECT_EQ(Image->Picture().Width(), 600);
+}
+
+// A host window whose handlers a definition's event properties can name; it records which ran.
+class THostForm : public TForm {
+    LAYER_CLASS(THostForm, TForm)
+public:
+    explicit THostForm(TComponent* owner) : TForm(owner)
+    {
+        for (const char* name : {"BoardClick", "BoardDblClick"})
+            Methods.Publish(name, TNotifyEvent([this, name](TObject*) { Calls.push_back(name); }));
+        for (const char* name : {"BoardMouseDown", "BoardMouseUp"})
+            Methods.Publish(name, TMouseEvent([this, name](TObject*, TMouseButton, TShiftState, int, int) {
+                                Calls.push_back(name);
+                            }));
+        Methods.Publish("BoardMouseMove",
+                        TMouseMoveEvent([this](TObject*, TShiftState, int, int) { Calls.push_back("BoardMouseMove"); }));
+    }
+    const TMethodTable* PublishedMethods() const override { return &Methods; }
+
+    TMethodTable Methods;
+    std::vector<std::string> Calls;
+};
+
+TEST(BoardImageDefinition, SetsEveryPublishedPropertyAndBindsTheEvents)
+{
+    THostForm host(nullptr);
+    TClassRegistry registry;
+    RegisterFrameworkClasses(registry);
+    registry.RegisterAbstract("THostForm", "TForm");
+    TBoardImage::RegisterClass(registry);
+    TReader(registry, host)
+        .Load("object Host: THostForm\n"
+              "  object MainMenu: TMainMenu\n"
+              "  end\n"
+              "  object Board: TBoardImage\n"
+              "    Left = 88\n"
+              "    Top = 202\n"
+              "    Width = 600\n"
+              "    Height = 300\n"
+              "    Align = alNone\n"
+              "    Anchors = [akLeft, akBottom]\n"
+              "    AutoSize = False\n"
+              "    Center = True\n"
+              "    CenterOnForm = False\n"
+              "    Constraints.MaxWidth = 900\n"
+              "    Enabled = False\n"
+              "    Menu = MainMenu\n"
+              "    ParentShowHint = False\n"
+              "    Scale = False\n"
+              "    ShowHint = True\n"
+              "    Stretch = True\n"
+              "    Transparent = True\n"
+              "    Visible = False\n"
+              "    OnClick = BoardClick\n"
+              "    OnDblClick = BoardDblClick\n"
+              "    OnMouseDown = BoardMouseDown\n"
+              "    OnMouseMove = BoardMouseMove\n"
+              "    OnMouseUp = BoardMouseUp\n"
+              "    Picture = 'board.jpg'\n"
+              "  end\n"
+              "end\n");
+    auto* board = dynamic_cast<TBoardImage*>(host.FindComponent("Board"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->BoundsRect(), Bounds(88, 202, 600, 300));
+    EXPECT_EQ(board->Anchors(), static_cast<TAnchors>(akLeft | akBottom));
+    EXPECT_FALSE(board->AutoSize());
+    EXPECT_TRUE(board->Center());
+    EXPECT_FALSE(board->CenterOnForm());
+    EXPECT_EQ(board->Constraints().MaxWidth, 900);
+    EXPECT_FALSE(board->Enabled());
+    EXPECT_EQ(board->Menu(), host.FindComponent("MainMenu"));
+    EXPECT_FALSE(board->ParentShowHint());
+    EXPECT_FALSE(board->Scale());
+    EXPECT_TRUE(board->ShowHint());
+    EXPECT_TRUE(board->Stretch());
+    EXPECT_TRUE(board->Transparent());
+    EXPECT_FALSE(board->Visible());
+    EXPECT_EQ(board->Picture().Width(), 600);
+    ASSERT_TRUE(board->OnClick && board->OnDblClick && board->OnMouseDown && board->OnMouseMove && board->OnMouseUp);
+    board->OnClick(board);
+    board->OnDblClick(board);
+    board->OnMouseDown(board, mbLeft, 0, 1, 2);
+    board->OnMouseMove(board, 0, 1, 2);
+    board->OnMouseUp(board, mbLeft, 0, 1, 2);
+    EXPECT_EQ(host.Calls, (std::vector<std::string>{"BoardClick", "BoardDblClick", "BoardMouseDown", "BoardMouseMove",
+                                                    "BoardMouseUp"}));
 }
 
 TEST_F(BoardImageTest, IsAnImageNamedBoardPhotographForAssistiveTechnology)

@@ -59,7 +59,7 @@ protected:
         Sup->SetCallHow("Monday to Friday at 555-0100");
         Sup->SetMultiPort(true);
         Application->OnException = [this](TObject* sender, const std::exception& error) {
-            Errors.push_back({sender, error.what()});
+            Errors.push_back({sender, error.what(), dynamic_cast<const EOutOfResources*>(&error) != nullptr});
         };
     }
     void TearDown() override
@@ -74,7 +74,7 @@ protected:
     // The first idle moment, as the host's FormCreate hooks it.
     void FirstIdle()
     {
-        Application->OnIdle = [this](TObject* sender, bool& done) { Sup->AppIdle(sender, done); };
+        Application->OnIdle = Sup->IdleHandler();
         Application->Idle();
     }
 
@@ -105,6 +105,7 @@ protected:
     struct Error {
         TObject* sender;
         std::string message;
+        bool outOfResources;
     };
 
     THostForm* Host = new THostForm(nullptr);
@@ -271,6 +272,7 @@ TEST_F(SetupSupporterTest, RefusedTimerIsReportedAndTheBuildIsNotRetried)
     FirstIdle();
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0].message, "Not enough timers available");
+    EXPECT_TRUE(Errors[0].outOfResources);
     EXPECT_FALSE(Application->OnIdle);
     EXPECT_NE(Sup->HeaderLabel, nullptr);
     EXPECT_NE(Sup->HelpForm, nullptr);
@@ -303,6 +305,37 @@ TEST_F(SetupSupporterTest, DestroyedBeforeTheFirstTickShowsNothingAndHoldsNoTime
     EXPECT_FALSE(help->Visible());
     EXPECT_TRUE(Errors.empty());
 }
+
+enum class IdleHook { ThisComponent, AnotherComponent, SomethingElse };
+
+struct UnhookCase {
+    const char* name;
+    IdleHook hooked;
+    bool staysHooked;
+};
+
+class SetupSupporterUnhookTest : public SetupSupporterTest, public ::testing::WithParamInterface<UnhookCase> {};
+
+TEST_P(SetupSupporterUnhookTest, GoingAwayTakesOnlyItsOwnIdleHandlerOffTheApplication)
+{
+    TSetupSupporter other(nullptr);
+    switch (GetParam().hooked) {
+    case IdleHook::ThisComponent: Application->OnIdle = Sup->IdleHandler(); break;
+    case IdleHook::AnotherComponent: Application->OnIdle = other.IdleHandler(); break;
+    case IdleHook::SomethingElse: Application->OnIdle = [](TObject*, bool&) {}; break;
+    }
+    delete Sup;
+    Sup = nullptr;
+    EXPECT_EQ(static_cast<bool>(Application->OnIdle), GetParam().staysHooked);
+    Application->Idle();
+    EXPECT_TRUE(Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, SetupSupporterUnhookTest,
+                         ::testing::Values(UnhookCase{"ThisComponent", IdleHook::ThisComponent, false},
+                                           UnhookCase{"AnotherComponent", IdleHook::AnotherComponent, true},
+                                           UnhookCase{"SomethingElse", IdleHook::SomethingElse, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SetupSupporterTest, CloseButtonHidesTheSupportWindowWhichComesBack)
 {
