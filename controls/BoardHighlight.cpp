@@ -76,10 +76,63 @@ TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
     ApplyKind();
 }
 
+// A component owned by the component it watches: when that one is destroyed, it destroys the
+// watch, and the watch tells the highlight to forget it. Disarmed, it tells nothing.
+class TFreeWatch : public TComponent {
+    LAYER_CLASS(TFreeWatch, TComponent)
+public:
+    TFreeWatch(TComponent* watched, std::function<void()> freed) : TComponent(watched), FFreed(std::move(freed)) {}
+    ~TFreeWatch() override
+    {
+        if (FFreed)
+            FFreed();
+    }
+    void Disarm() { FFreed = nullptr; }
+
+private:
+    std::function<void()> FFreed;
+};
+
 TBoardHighlight::~TBoardHighlight()
 {
+    LetGoOfOthers();
     // The popup calls back into this highlight; it goes while the highlight is still whole.
     delete FPopup;
+}
+
+void TBoardHighlight::LetGoOfOthers()
+{
+    // An entry that outlives the highlight must not call it any more.
+    if (FEntryWatch)
+        static_cast<TMenuItem*>(FEntryWatch->Owner())->OnClick = nullptr;
+    for (TFreeWatch** watch : {&FPanelWatch, &FMenuWatch, &FEntryWatch})
+        Unwatch(*watch);
+    // The panel belongs to the host form, which still uses it: the popup must not take it along.
+    if (FRadioPanel && FPopup && FRadioPanel->Parent() == FPopup) {
+        FRadioPanel->SetVisible(false);
+        FRadioPanel->SetParent(nullptr);
+        FRadioPanel->SetInPopup(false);
+    }
+}
+
+void TBoardHighlight::Watch(TFreeWatch*& watch, TComponent* component, std::function<void()> forget)
+{
+    Unwatch(watch);
+    if (component)
+        watch = new TFreeWatch(component, [&watch, forget = std::move(forget)] {
+            watch = nullptr;
+            if (forget)
+                forget();
+        });
+}
+
+void TBoardHighlight::Unwatch(TFreeWatch*& watch)
+{
+    if (!watch)
+        return;
+    watch->Disarm();
+    delete watch;
+    watch = nullptr;
 }
 
 void TBoardHighlight::ApplyKind()
@@ -236,6 +289,7 @@ void TBoardHighlight::FirstPaintSetup()
     BuildLooks(Canvas());
     TBoardImage* board = BoardImage();
     FMenu = board ? board->Menu() : nullptr;
+    Watch(FMenuWatch, FMenu, [this] { FMenu = nullptr; });
     if (board)
         AddMenuEntries();
 }
@@ -494,6 +548,7 @@ void TBoardHighlight::AddMenuEntries()
     const std::string stem = FNameStem.empty() ? FallbackStem : FNameStem;
     TMenuItem* entry = NewMenuEntry(owner, FreeComponentName(owner, stem), FTitle);
     entry->OnClick = [this](TObject* sender) { MenuEntryClick(sender); };
+    Watch(FEntryWatch, entry, nullptr);
     group->Add(entry);
 }
 
@@ -529,9 +584,15 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
         return;
     if (panel && PanelTakenByOther(panel))
         return;
-    FRadioPanel = panel;
+    LinkPanel(panel);
     if (panel && IsDesigning() && !IsLoading())
         OfferPanelToLinked(panel);
+}
+
+void TBoardHighlight::LinkPanel(TRadioPanel* panel)
+{
+    FRadioPanel = panel;
+    Watch(FPanelWatch, panel, [this] { FRadioPanel = nullptr; });
 }
 
 bool TBoardHighlight::PanelTakenByOther(TRadioPanel* panel) const
@@ -562,7 +623,7 @@ void TBoardHighlight::OfferPanelToLinked(TRadioPanel* panel)
         const std::string question =
             Name() + "'s RadioPanel property changed. Synchronize linked component " + other->Name() + "?";
         if (Application->MessageBox(question, "Confirm", MB_YESNO | MB_ICONQUESTION) == IDYES)
-            other->FRadioPanel = panel;
+            other->LinkPanel(panel);
     }
 }
 

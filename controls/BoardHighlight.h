@@ -5,12 +5,14 @@
 #include "framework/Form.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TBoardImage;
 class TClassRegistry;
+class TFreeWatch;
 class TMainMenu;
 class TPopupForm;
 class TRadioPanel;
@@ -113,6 +115,12 @@ protected:
 
 private:
     void ApplyKind();
+    void LinkPanel(TRadioPanel* panel);
+    // Keeps a watch on a component this highlight refers to; forget runs when it is destroyed.
+    void Watch(TFreeWatch*& watch, TComponent* component, std::function<void()> forget);
+    static void Unwatch(TFreeWatch*& watch);
+    // Before destruction: leaves the panel, the menu and the entry to their owners, unharmed.
+    void LetGoOfOthers();
     void FirstPaintSetup();
     TBoardImage* BoardImage() const;
     bool IsLinkedWith(const TControl* control) const;
@@ -144,4 +152,8 @@ private:
     bool FPinned = false;
     TRadioPanel* FRadioPanel = nullptr;
     bool FActive = false;
+    // The panel, the menu and the menu entry made here belong to others and may go first.
+    TFreeWatch* FPanelWatch = nullptr;
+    TFreeWatch* FMenuWatch = nullptr;
+    TFreeWatch* FEntryWatch = nullptr;
 };

@@ -198,8 +198,6 @@ void TBoardImage::RegisterClass(TClassRegistry& registry)
         .Property<TBoardImage>("Center", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetCenter(r.Bool(v)); })
         .Property<TBoardImage>("Stretch", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetStretch(r.Bool(v)); })
         .Property<TBoardImage>("Transparent", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetTransparent(r.Bool(v)); })
-        .Property<TBoardImage>("OnMouseMove", [](TBoardImage& b, const FormValue& v, TReader& r) {
-            r.Event<TMouseMoveEvent>(v, [&b](TMouseMoveEvent e) { b.OnMouseMove = std::move(e); }); })
         .Property<TBoardImage>("Picture", [](TBoardImage& b, const FormValue& v, TReader& r) {
             b.Picture().LoadFromResource(r.String(v)); })
         .Property<TBoardImage>("Picture.Data", [](TBoardImage& b, const FormValue& v, TReader&) {

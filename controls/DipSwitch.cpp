@@ -291,8 +291,6 @@ void TDipSwitch::RegisterClass(TClassRegistry& registry)
         .Property<TDipSwitch>("BinaryValueStr", [](TDipSwitch& d, const FormValue& v, TReader& r) { d.SetBinaryValueStr(r.String(v)); })
         .Property<TDipSwitch>("Value", [](TDipSwitch& d, const FormValue& v, TReader& r) {
             d.SetValue(InRange<std::uint32_t>(r.Integer(v), "Value")); })
-        .Property<TDipSwitch>("OnMouseMove", [](TDipSwitch& d, const FormValue& v, TReader& r) {
-            r.Event<TMouseMoveEvent>(v, [&d](TMouseMoveEvent e) { d.OnMouseMove = e; }); })
         .Property<TDipSwitch>("OnClick", [](TDipSwitch&, const FormValue&, TReader&) {
             throw Exception("A switch bank has no OnClick event: a press never changes it; use OnMouseDown."); });
 }

@@ -1,6 +1,7 @@
 #include "controls/RadioPanel.h"
 
 #include "framework/ClassRegistry.h"
+#include "framework/Exceptions.h"
 #include "framework/FormReader.h"
 
 namespace {
@@ -49,5 +50,9 @@ void TRadioPanel::RegisterClass(TClassRegistry& registry)
         .Property<TRadioPanel>("OnActivate", [](TRadioPanel& p, const FormValue& v, TReader& r) {
             r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnActivate = e; }); })
         .Property<TRadioPanel>("OnDeactivate", [](TRadioPanel& p, const FormValue& v, TReader& r) {
-            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnDeactivate = e; }); });
+            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnDeactivate = e; }); })
+        .Property<TRadioPanel>("Anchors", [](TRadioPanel&, const FormValue&, TReader&) {
+            throw Exception("A radio panel keeps left and top anchors on the host form; use FinalAnchors for its popup."); })
+        .Property<TRadioPanel>("Caption", [](TRadioPanel&, const FormValue&, TReader&) {
+            throw Exception("A radio panel shows no caption; put a label on it instead."); });
 }

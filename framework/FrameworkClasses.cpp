@@ -72,7 +72,9 @@ void RegisterControl(TClassRegistry& registry)
         .Property<TControl>("OnMouseDown", [](TControl& c, const FormValue& v, TReader& r) {
             r.Event<TMouseEvent>(v, [&c](TMouseEvent e) { c.OnMouseDown = e; }); })
         .Property<TControl>("OnMouseUp", [](TControl& c, const FormValue& v, TReader& r) {
-            r.Event<TMouseEvent>(v, [&c](TMouseEvent e) { c.OnMouseUp = e; }); });
+            r.Event<TMouseEvent>(v, [&c](TMouseEvent e) { c.OnMouseUp = e; }); })
+        .Property<TControl>("OnMouseMove", [](TControl& c, const FormValue& v, TReader& r) {
+            r.Event<TMouseMoveEvent>(v, [&c](TMouseMoveEvent e) { c.OnMouseMove = e; }); });
     registry.RegisterAbstract("TGraphicControl", "TControl");
 }
 

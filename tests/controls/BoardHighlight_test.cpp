@@ -270,6 +270,21 @@ TEST_F(BoardHighlightTest, LooksKeepThePictureOfTheFirstPaint)
     EXPECT_EQ(Rgb(h->Look(hlLit), 30, 16), 0xBFBF00u);
 }
 
+// A host form's stand-in: publishes the handler that a definition's event names.
+class THighlightHost : public TForm {
+    LAYER_CLASS(THighlightHost, TForm)
+public:
+    THighlightHost() : TForm(nullptr)
+    {
+        FMethods.Publish("HighlightMouseMove", TMouseMoveEvent([this](TObject*, TShiftState, int, int) { ++Moves; }));
+    }
+    const TMethodTable* PublishedMethods() const override { return &FMethods; }
+    int Moves = 0;
+
+private:
+    TMethodTable FMethods;
+};
+
 TEST_F(BoardHighlightTest, RegisteredClassReadsItsProperties)
 {
     TClassRegistry registry;
@@ -277,9 +292,9 @@ TEST_F(BoardHighlightTest, RegisteredClassReadsItsProperties)
     TBoardImage::RegisterClass(registry);
     TRadioPanel::RegisterClass(registry);
     TBoardHighlight::RegisterClass(registry);
-    TForm form(nullptr);
+    THighlightHost form;
     TReader reader(registry, form);
-    reader.Load("object Form1: TForm\n"
+    reader.Load("object Form1: THighlightHost\n"
                 "  object Board1: TBoardImage\n"
                 "    object RedHighlight: TBoardHighlight\n"
                 "      Left = 10\n"
@@ -289,6 +304,7 @@ TEST_F(BoardHighlightTest, RegisteredClassReadsItsProperties)
                 "      HighlightType = htCalibration\n"
                 "      RadioPanel = Panel1\n"
                 "      Title = 'Ty&pe'\n"
+                "      OnMouseMove = HighlightMouseMove\n"
                 "    end\n"
                 "  end\n"
                 "  object Panel1: TRadioPanel\n"
@@ -303,7 +319,10 @@ TEST_F(BoardHighlightTest, RegisteredClassReadsItsProperties)
     EXPECT_EQ(h->KindColor(), clRed);
     EXPECT_EQ(h->RadioPanel(), form.FindComponent("Panel1"));
     EXPECT_EQ(h->DisplayTitle(), "Type");
-    EXPECT_THROW(TReader(registry, form).Load("object Form1: TForm\n"
+    ASSERT_TRUE(h->OnMouseMove);
+    h->MouseMove(0, 1, 1);
+    EXPECT_EQ(form.Moves, 1);
+    EXPECT_THROW(TReader(registry, form).Load("object Form1: THighlightHost\n"
                                                "  object Other: TBoardHighlight\n"
                                                "    HighlightType = htNone\n"
                                                "  end\n"
@@ -617,6 +636,112 @@ TEST_F(LinkedHighlightTest, ActivationReachesTheGroupAndBringsItToTheFront)
     EXPECT_FALSE(Other->Active() || OtherKind->Active());
     B->SetPopupActive(false);
     EXPECT_FALSE(A->Active() || B->Active() || C->Active());
+}
+
+// ---- Lifetimes ---------------------------------------------------------------------------
+
+class HighlightLifetimeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Panel = Board.AddPanel("SlotPanel", Bounds(384, 8, 250, 136), {"Slot 1 takes a card."});
+        auto* option = new TButton(Board.Host);
+        option->SetParent(Panel);
+        H = Board.AddHighlight("SlotHighlight", "&mPCIe / mSATA", Bounds(100, 100, 25, 33));
+        H->SetRadioPanel(Panel);
+        Other = Board.AddHighlight("PowerHighlight", "Power", Bounds(200, 100, 25, 33));
+        Board.Paint();
+    }
+
+    TMenuItem* Entry(const std::string& name) const
+    {
+        return static_cast<TMenuItem*>(Board.Host->FindComponent(name));
+    }
+
+    THighlightBoard Board;
+    TRadioPanel* Panel = nullptr;
+    TBoardHighlight* H = nullptr;
+    TBoardHighlight* Other = nullptr;
+};
+
+TEST_F(HighlightLifetimeTest, APanelDestroyedBeforeThePopupIsBuiltIsForgotten)
+{
+    delete Panel;
+    EXPECT_EQ(H->RadioPanel(), nullptr);
+    H->Perform(CM_MOUSEENTER);
+    ASSERT_NE(H->Popup(), nullptr);
+    EXPECT_EQ(H->Popup()->ControlCount(), 5) << "a popup without panel";
+    EXPECT_EQ(static_cast<TMemo*>(H->Popup()->FindComponent("StatusMemo"))->Lines().Count(), 0);
+}
+
+TEST_F(HighlightLifetimeTest, APanelDestroyedInsideItsPopupLeavesThePopupWorking)
+{
+    Entry("mPCIemSATA1")->Click();
+    TPopupForm* popup = H->Popup();
+    ASSERT_EQ(Panel->Parent(), popup);
+    delete Panel;
+    EXPECT_EQ(H->RadioPanel(), nullptr);
+    EXPECT_EQ(popup->ControlCount(), 5);
+    popup->DoneButton()->Click();
+    H->Perform(CM_MOUSEENTER);
+    EXPECT_TRUE(popup->Visible());
+}
+
+TEST_F(HighlightLifetimeTest, AHighlightDestroyedAloneLeavesItsPanelToTheHost)
+{
+    Entry("mPCIemSATA1")->Click();
+    ASSERT_TRUE(Panel->InPopup());
+    TControl* option = Panel->Controls(0);
+    delete H;
+    EXPECT_EQ(Board.Host->FindComponent("SlotPanel"), Panel) << "the host still owns its panel";
+    EXPECT_EQ(Panel->Parent(), nullptr);
+    EXPECT_FALSE(Panel->Visible());
+    EXPECT_FALSE(Panel->InPopup());
+    ASSERT_EQ(Panel->ControlCount(), 1);
+    EXPECT_EQ(Panel->Controls(0), option);
+}
+
+TEST_F(HighlightLifetimeTest, AMenuDestroyedFirstIsForgotten)
+{
+    Entry("mPCIemSATA1")->Click();
+    ASSERT_TRUE(H->Pinned());
+    delete Board.Menu;
+    Board.Menu = nullptr;
+    EXPECT_EQ(H->Menu(), nullptr);
+    EXPECT_EQ(Other->Menu(), nullptr);
+    H->NextClick(nullptr);
+    EXPECT_TRUE(H->Popup()->Visible()) << "without a menu there is nothing to step to";
+    H->Popup()->DoneButton()->Click();
+    EXPECT_FALSE(H->Popup()->Visible());
+    EXPECT_FALSE(H->Lit());
+}
+
+TEST_F(HighlightLifetimeTest, AnEntryThatOutlivesItsHighlightDoesNothing)
+{
+    TMenuItem* entry = Entry("Power1");
+    ASSERT_NE(entry, nullptr);
+    delete Other;
+    EXPECT_FALSE(entry->OnClick);
+    entry->Click();
+    EXPECT_FALSE(entry->Checked());
+}
+
+TEST_F(HighlightLifetimeTest, TheHostDestroyedWithPopupsOpenTakesThemAlong)
+{
+    Entry("mPCIemSATA1")->Click();
+    Other->Perform(CM_MOUSEENTER);
+    ASSERT_TRUE(H->Popup()->Visible() && Other->Popup()->Visible());
+    auto popups = [] {
+        int count = 0;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            count += Screen->Forms(i)->ClassName() == "TPopupForm";
+        return count;
+    };
+    ASSERT_EQ(popups(), 2);
+    delete Board.Host;
+    Board.Host = new TForm(nullptr);
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(popups(), 0);
 }
 
 } // namespace

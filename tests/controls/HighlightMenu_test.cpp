@@ -90,8 +90,10 @@ TEST_P(GroupOrderTest, GroupsStandSettingsCalibrationOptionsBeforeHelp)
     if (!GetParam().withHelp)
         delete Entry("Help1");
     int n = 0;
-    for (THighlightType kind : GetParam().kinds)
-        Add("Highlight" + std::to_string(++n), "Title " + std::to_string(n), kind);
+    for (THighlightType kind : GetParam().kinds) {
+        const std::string number = std::to_string(++n);
+        Add("Highlight" + number, "Title " + number, kind);
+    }
     Board.Paint();
     EXPECT_EQ(Board.TopLevelCaptions(), GetParam().expected);
 }

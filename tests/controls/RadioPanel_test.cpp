@@ -216,6 +216,21 @@ TEST_F(RadioPanelDefinitionTest, ReadsItsPublishedProperties)
     EXPECT_EQ(Root.Calls, 1);
 }
 
+TEST_F(RadioPanelDefinitionTest, AnchorsAndCaptionAreNotThePanelsToSet)
+{
+    // On the host form the panel always keeps left and top anchors and shows no caption.
+    for (const char* property : {"    Anchors = [akLeft, akRight]\n", "    Caption = 'USB'\n"}) {
+        SCOPED_TRACE(property);
+        try {
+            Load(property);
+            ADD_FAILURE() << "the definition was accepted";
+        } catch (const EReadError& error) {
+            EXPECT_NE(std::string(error.what()).find("line 3"), std::string::npos) << error.what();
+        }
+        delete Root.FindComponent("USBStackTypePanel");
+    }
+}
+
 TEST_F(RadioPanelDefinitionTest, ADefinitionWithoutMemoHeightKeeps58)
 {
     TRadioPanel& panel = Load("    Width = 224\n    Height = 160\n");
