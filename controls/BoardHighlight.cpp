@@ -9,6 +9,7 @@
 #include "framework/ClassRegistry.h"
 #include "framework/Exceptions.h"
 #include "framework/FormReader.h"
+#include "framework/FreeWatch.h"
 #include "framework/Menus.h"
 
 #include <algorithm>
@@ -75,23 +76,6 @@ TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
     SetBounds(Left(), Top(), 65, 65);
     ApplyKind();
 }
-
-// A component owned by the component it watches: when that one is destroyed, it destroys the
-// watch, and the watch tells the highlight to forget it. Disarmed, it tells nothing.
-class TFreeWatch : public TComponent {
-    LAYER_CLASS(TFreeWatch, TComponent)
-public:
-    TFreeWatch(TComponent* watched, std::function<void()> freed) : TComponent(watched), FFreed(std::move(freed)) {}
-    ~TFreeWatch() override
-    {
-        if (FFreed)
-            FFreed();
-    }
-    void Disarm() { FFreed = nullptr; }
-
-private:
-    std::function<void()> FFreed;
-};
 
 TBoardHighlight::~TBoardHighlight()
 {

@@ -22,6 +22,16 @@ TBoardImage::~TBoardImage()
     FPicture.OnChange = nullptr;
 }
 
+void TBoardImage::SetFirst(TBoardHighlight* first)
+{
+    FFirst.Set(first);
+}
+
+void TBoardImage::SetMenu(TMainMenu* menu)
+{
+    FMenu.Set(menu);
+}
+
 void TBoardImage::SetScale(bool scale)
 {
     if (scale == FScale)
@@ -176,9 +186,9 @@ void TBoardImage::WndProc(TMessage& message)
 void TBoardImage::OpenFirstHighlight(TMessage& message)
 {
     // Exactly as if the user had moved onto the circle, clicked it and moved away again.
-    if (!FFirst)
+    TBoardHighlight* first = FFirst.Get();
+    if (!first)
         return;
-    TBoardHighlight* first = FFirst;
     first->Perform(CM_MOUSEENTER, message.WParam, message.LParam);
     first->Click();
     first->Perform(CM_MOUSELEAVE, message.WParam, message.LParam);

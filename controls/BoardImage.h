@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/FreeWatch.h"
 #include "framework/Picture.h"
 #include "framework/WinControl.h"
 
@@ -20,10 +21,11 @@ public:
     explicit TBoardImage(TComponent* owner);
     ~TBoardImage() override;
 
-    TBoardHighlight* First() const { return FFirst; }
-    void SetFirst(TBoardHighlight* first) { FFirst = first; }
-    TMainMenu* Menu() const { return FMenu; }
-    void SetMenu(TMainMenu* menu) { FMenu = menu; }
+    TBoardHighlight* First() const { return FFirst.Get(); }
+    // Both references are dropped when the component they name is destroyed.
+    void SetFirst(TBoardHighlight* first);
+    TMainMenu* Menu() const { return FMenu.Get(); }
+    void SetMenu(TMainMenu* menu);
     bool CenterOnForm() const { return FCenterOnForm; }
     void SetCenterOnForm(bool center) { FCenterOnForm = center; }
     bool Scale() const { return FScale; }
@@ -73,10 +75,10 @@ private:
     bool FTransparent = false;
     bool FDrawing = false;
     bool FScale = true;
-    TMainMenu* FMenu = nullptr;
+    TWatched<TMainMenu> FMenu;
     bool FCenterOnForm = true;
     bool FPositionRecorded = false;
-    TBoardHighlight* FFirst = nullptr;
+    TWatched<TBoardHighlight> FFirst;
     int FDesignLeft = 0;
     int FDesignTop = 0;
     bool FAutoSize = false;

@@ -127,6 +127,22 @@ TEST_F(BoardImageTest, ThePaletteOfATrueColourPictureIsZero)
     EXPECT_FALSE(Image->Opaque());
 }
 
+TEST_F(BoardImageTest, ForgetsAMenuOrFirstHighlightThatIsDestroyed)
+{
+    auto* menu = new TMainMenu(Form);
+    auto* first = new TBoardHighlight(Form);
+    first->SetParent(Image);
+    Image->SetMenu(menu);
+    Image->SetFirst(first);
+    EXPECT_EQ(Image->Menu(), menu);
+    EXPECT_EQ(Image->First(), first);
+    delete menu;
+    delete first;
+    EXPECT_EQ(Image->Menu(), nullptr);
+    EXPECT_EQ(Image->First(), nullptr);
+    EXPECT_EQ(Image->Perform(WM_FIRSTHIGHLIGHT, 0, 0), 0) << "the request then does nothing";
+}
+
 TEST_F(BoardImageTest, TheFirstHighlightRequestWithoutAFirstHighlightChangesNothing)
 {
     Paint();
