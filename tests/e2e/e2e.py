@@ -81,6 +81,14 @@ def move_pointer(x, y):
     time.sleep(0.3)
 
 
+def expect_normal_end(process, what):
+    try:
+        check(process.wait(timeout=10) == 0, what)
+    except subprocess.TimeoutExpired:
+        check(False, what + " (it is still running)")
+        process.kill()
+
+
 def switch_descriptions(app):
     return sorted(node.description for node in find_all(app, lambda n: n.description.startswith("switch 1 ")))
 
@@ -137,12 +145,7 @@ xdotool("windowactivate", "--sync", main_window.split()[0])
 xdotool("key", "--clearmodifiers", "alt+f")
 time.sleep(0.5)
 xdotool("key", "--clearmodifiers", "e")
-try:
-    code = program.wait(timeout=10)
-    check(code == 0, "\"&Exit\" ends the program normally")
-except subprocess.TimeoutExpired:
-    check(False, "\"&Exit\" ends the program")
-    program.kill()
+expect_normal_end(program, "\"&Exit\" ends the program normally")
 
 # The window's own close command ends the program the same way, with no question asked.
 program = subprocess.Popen([PROGRAM])
@@ -152,12 +155,7 @@ if main_window:
     time.sleep(0.5)
     xdotool("windowactivate", "--sync", main_window.split()[0])
     xdotool("key", "--clearmodifiers", "alt+F4")
-try:
-    code = program.wait(timeout=10)
-    check(code == 0, "the close command ends the program normally")
-except subprocess.TimeoutExpired:
-    check(False, "the close command ends the program")
-    program.kill()
+expect_normal_end(program, "the close command ends the program normally")
 
 print("%d failure(s)" % len(failures))
 sys.exit(1 if failures else 0)
