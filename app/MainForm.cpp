@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"
 #include "framework/Application.h"
 #include "framework/CheckBox.h"
@@ -231,18 +232,8 @@ void TMainForm::OpenPopupThroughMenu(const TBoardHighlight* highlight)
     TMainMenu* menu = BoardImage->Menu();
     if (!menu)
         return;
-    TMenuItem* root = menu->Items();
-    for (int i = 0; i < root->Count(); ++i) {
-        TMenuItem* group = root->Items(i);
-        if (group->Caption() != "&Settings")
-            continue;
-        for (int j = 0; j < group->Count(); ++j) {
-            TMenuItem* entry = group->Items(j);
-            if (entry->Caption() != highlight->Title())
-                continue;
-            if (!entry->Checked())
-                entry->Click();
-            return;
-        }
-    }
+    // The highlights' own lookup: the first entry with the title under any "&Settings" entry.
+    TMenuItem* entry = FindHighlightEntry(*menu, htSettings, highlight->Title());
+    if (entry && !entry->Checked())
+        entry->Click();
 }

@@ -9,7 +9,6 @@
 #include "framework/ClassRegistry.h"
 #include "framework/Exceptions.h"
 #include "framework/FormReader.h"
-#include "framework/FreeWatch.h"
 #include "framework/Menus.h"
 
 #include <algorithm>
@@ -87,36 +86,15 @@ TBoardHighlight::~TBoardHighlight()
 void TBoardHighlight::LetGoOfOthers()
 {
     // An entry that outlives the highlight must not call it any more.
-    if (FEntryWatch)
-        static_cast<TMenuItem*>(FEntryWatch->Owner())->OnClick = nullptr;
-    for (TFreeWatch** watch : {&FPanelWatch, &FMenuWatch, &FEntryWatch})
-        Unwatch(*watch);
+    if (TMenuItem* entry = FEntry.Get())
+        entry->OnClick = nullptr;
     // The panel belongs to the host form, which still uses it: the popup must not take it along.
-    if (FRadioPanel && FPopup && FRadioPanel->Parent() == FPopup) {
-        FRadioPanel->SetVisible(false);
-        FRadioPanel->SetParent(nullptr);
-        FRadioPanel->SetInPopup(false);
+    TRadioPanel* panel = FRadioPanel.Get();
+    if (panel && FPopup && panel->Parent() == FPopup) {
+        panel->SetVisible(false);
+        panel->SetParent(nullptr);
+        panel->SetInPopup(false);
     }
-}
-
-void TBoardHighlight::Watch(TFreeWatch*& watch, TComponent* component, std::function<void()> forget)
-{
-    Unwatch(watch);
-    if (component)
-        watch = new TFreeWatch(component, [&watch, forget = std::move(forget)] {
-            watch = nullptr;
-            if (forget)
-                forget();
-        });
-}
-
-void TBoardHighlight::Unwatch(TFreeWatch*& watch)
-{
-    if (!watch)
-        return;
-    watch->Disarm();
-    delete watch;
-    watch = nullptr;
 }
 
 void TBoardHighlight::ApplyKind()
@@ -272,8 +250,7 @@ void TBoardHighlight::FirstPaintSetup()
     FLooksBuilt = true;
     BuildLooks(Canvas());
     TBoardImage* board = BoardImage();
-    FMenu = board ? board->Menu() : nullptr;
-    Watch(FMenuWatch, FMenu, [this] { FMenu = nullptr; });
+    FMenu.Set(board ? board->Menu() : nullptr);
     if (board)
         AddMenuEntries();
 }
@@ -391,9 +368,10 @@ void TBoardHighlight::BuildPopup()
 {
     FPopup = new TPopupForm(this);
     SetPinned(false);
+    TRadioPanel* panel = FRadioPanel.Get();
     TPoint designOrigin;
     int memoHeight = DefaultMemoHeight;
-    if (FRadioPanel)
+    if (panel)
         memoHeight = AdoptRadioPanel(designOrigin);
     else
         FPopup->SetBounds(FPopup->Left(), FPopup->Top(), MinPopupWidth, NoPanelPopupHeight);
@@ -407,18 +385,18 @@ void TBoardHighlight::BuildPopup()
     const TPoint place = PopupPlacement(designOrigin);
     FPopup->SetBounds(place.X, place.Y, width, height);
     FPopup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
-    FPopup->CreateContents(memoHeight, FRadioPanel ? &FRadioPanel->Lines() : nullptr);
+    FPopup->CreateContents(memoHeight, panel ? &panel->Lines() : nullptr);
     FPopup->KeepOnScreen();
     FPopup->Show();
-    if (FRadioPanel)
-        FRadioPanel->SetFocus();
+    if (panel)
+        panel->SetFocus();
     else
         FPopup->DoneButton()->SetFocus();
 }
 
 int TBoardHighlight::AdoptRadioPanel(TPoint& designOrigin)
 {
-    TRadioPanel* panel = FRadioPanel;
+    TRadioPanel* panel = FRadioPanel.Get();
     FPopup->OnActivate = panel->OnActivate;
     FPopup->OnDeactivate = panel->OnDeactivate;
     designOrigin = {panel->Left(), panel->Top()};
@@ -438,7 +416,7 @@ TPoint TBoardHighlight::PopupPlacement(TPoint designOrigin) const
     const TWinControl* board = Parent();
     const int left = board ? board->Left() : 0;
     const int top = board ? board->Top() : 0;
-    if (!FRadioPanel)
+    if (!FRadioPanel.Get())
         return {left, top + (board ? board->Height() : 0) + BelowBoardGap};
     // Where the panel was designed, shifted by as much as the board has moved since its first paint.
     const TBoardImage* image = BoardImage();
@@ -501,9 +479,9 @@ void TBoardHighlight::NextClick(TObject*)
 
 void TBoardHighlight::Step(int delta)
 {
-    if (!FMenu)
+    if (!FMenu.Get())
         return;
-    const TMenuItem* entry = FindHighlightEntry(*FMenu, FHighlightType, FTitle);
+    const TMenuItem* entry = FindHighlightEntry(*FMenu.Get(), FHighlightType, FTitle);
     if (!entry)
         return;
     TMenuItem* target = NeighbourEntry(*entry, delta);
@@ -516,14 +494,15 @@ void TBoardHighlight::Step(int delta)
 
 void TBoardHighlight::AddMenuEntries()
 {
-    if (!FMenu)
+    TMainMenu* menu = FMenu.Get();
+    if (!menu)
         return;
-    TComponent& owner = FMenu->Owner() ? *FMenu->Owner() : *FMenu;
-    TMenuItem* group = FindGroupEntry(*FMenu, FHighlightType);
+    TComponent& owner = menu->Owner() ? *menu->Owner() : *menu;
+    TMenuItem* group = FindGroupEntry(*menu, FHighlightType);
     if (!group) {
         group = NewMenuEntry(owner, FreeComponentName(owner, GroupNamePrefix(FHighlightType)),
                              GroupCaption(FHighlightType));
-        FMenu->Items()->Insert(GroupInsertIndex(*FMenu->Items(), FHighlightType), group);
+        menu->Items()->Insert(GroupInsertIndex(*menu->Items(), FHighlightType), group);
     } else if (FindSubEntry(*group, FTitle)) {
         return;
     }
@@ -532,15 +511,15 @@ void TBoardHighlight::AddMenuEntries()
     const std::string stem = FNameStem.empty() ? FallbackStem : FNameStem;
     TMenuItem* entry = NewMenuEntry(owner, FreeComponentName(owner, stem), FTitle);
     entry->OnClick = [this](TObject* sender) { MenuEntryClick(sender); };
-    Watch(FEntryWatch, entry, nullptr);
+    FEntry.Set(entry);
     group->Add(entry);
 }
 
 void TBoardHighlight::CheckMenuEntry(bool checked)
 {
-    if (!FMenu)
+    if (!FMenu.Get())
         return;
-    if (TMenuItem* entry = FindHighlightEntry(*FMenu, FHighlightType, FTitle))
+    if (TMenuItem* entry = FindHighlightEntry(*FMenu.Get(), FHighlightType, FTitle))
         entry->SetChecked(checked);
 }
 
@@ -564,7 +543,7 @@ void TBoardHighlight::MenuEntryClick(TObject* sender)
 
 void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
 {
-    if (panel == FRadioPanel)
+    if (panel == FRadioPanel.Get())
         return;
     if (panel && PanelTakenByOther(panel))
         return;
@@ -575,8 +554,7 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
 
 void TBoardHighlight::LinkPanel(TRadioPanel* panel)
 {
-    FRadioPanel = panel;
-    Watch(FPanelWatch, panel, [this] { FRadioPanel = nullptr; });
+    FRadioPanel.Set(panel);
 }
 
 bool TBoardHighlight::PanelTakenByOther(TRadioPanel* panel) const
@@ -589,7 +567,7 @@ bool TBoardHighlight::PanelTakenByOther(TRadioPanel* panel) const
         if (control == this || control->ClassName() != "TBoardHighlight")
             continue;
         const auto* other = static_cast<const TBoardHighlight*>(control);
-        if (other->FRadioPanel != panel || (other->FTitle == FTitle && other->FHighlightType == FHighlightType))
+        if (other->FRadioPanel.Get() != panel || (other->FTitle == FTitle && other->FHighlightType == FHighlightType))
             continue;
         if (parent->IsDesigning())
             Application->MessageBox(panel->Name() + " has already been assigned to " + other->Name() + ".", "Error",
@@ -602,7 +580,7 @@ bool TBoardHighlight::PanelTakenByOther(TRadioPanel* panel) const
 void TBoardHighlight::OfferPanelToLinked(TRadioPanel* panel)
 {
     for (TBoardHighlight* other : LinkedHighlights()) {
-        if (other == this || other->FRadioPanel == panel)
+        if (other == this || other->FRadioPanel.Get() == panel)
             continue;
         const std::string question =
             Name() + "'s RadioPanel property changed. Synchronize linked component " + other->Name() + "?";

@@ -3,6 +3,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Control.h"
 #include "framework/Form.h"
+#include "framework/FreeWatch.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,8 @@
 
 class TBoardImage;
 class TClassRegistry;
-class TFreeWatch;
 class TMainMenu;
+class TMenuItem;
 class TPopupForm;
 class TRadioPanel;
 
@@ -38,7 +39,7 @@ public:
     void SetCreatePopup(bool createPopup) { FCreatePopup = createPopup; }
     THighlightType HighlightType() const { return FHighlightType; }
     void SetHighlightType(THighlightType kind);
-    TRadioPanel* RadioPanel() const { return FRadioPanel; }
+    TRadioPanel* RadioPanel() const { return FRadioPanel.Get(); }
     // Refuses a panel that a highlight not linked with this one already uses.
     void SetRadioPanel(TRadioPanel* panel);
     const std::string& Title() const { return FTitle; }
@@ -60,7 +61,7 @@ public:
     bool Pinned() const { return FPinned; }
     void SetPinned(bool pinned);
     TPopupForm* Popup() const { return FPopup; }
-    TMainMenu* Menu() const { return FMenu; }
+    TMainMenu* Menu() const { return FMenu.Get(); }
     bool LooksBuilt() const { return FLooksBuilt; }
     const TBitmap& Look(THighlightLook look) const;
     // Highlights on the same board image with equal title and kind, this one included, in
@@ -117,8 +118,6 @@ private:
     void ApplyKind();
     void LinkPanel(TRadioPanel* panel);
     // Keeps a watch on a component this highlight refers to; forget runs when it is destroyed.
-    void Watch(TFreeWatch*& watch, TComponent* component, std::function<void()> forget);
-    static void Unwatch(TFreeWatch*& watch);
     // Before destruction: leaves the panel, the menu and the entry to their owners, unharmed.
     void LetGoOfOthers();
     void FirstPaintSetup();
@@ -146,14 +145,12 @@ private:
     std::string FTitle;
     std::string FDisplayTitle;
     std::string FNameStem;
-    TMainMenu* FMenu = nullptr;
     bool FLooksBuilt = false;
     bool FCreatePopup = true;
     bool FPinned = false;
-    TRadioPanel* FRadioPanel = nullptr;
     bool FActive = false;
     // The panel, the menu and the menu entry made here belong to others and may go first.
-    TFreeWatch* FPanelWatch = nullptr;
-    TFreeWatch* FMenuWatch = nullptr;
-    TFreeWatch* FEntryWatch = nullptr;
+    TWatched<TRadioPanel> FRadioPanel;
+    TWatched<TMainMenu> FMenu;
+    TWatched<TMenuItem> FEntry;
 };

@@ -112,7 +112,8 @@ TMainMenu* TMenuItem::Menu() const
 void TMenuItem::Changed(bool structure) const
 {
     TMainMenu* menu = Menu();
-    if (!menu || menu->IsDestroying())
+    // While the menu or its form goes away there is no bar worth mirroring any more.
+    if (!menu || menu->IsDestroying() || (menu->Owner() && menu->Owner()->IsDestroying()))
         return;
     if (structure)
         menu->Rebuild();
