@@ -10,6 +10,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FormReader.h"
 #include "framework/Menus.h"
+#include "framework/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,13 +243,23 @@ void TBoardHighlight::Paint()
     else if (!FLooksBuilt)
         FirstPaintSetup();
     BitBlt(Canvas(), 0, 0, Width(), Height(), FLooks[LookFor(FLit, FActive)].Canvas(), 0, 0);
+    if (HasKeyboardFocus())
+        Canvas().DrawFocusRect(ClientRect());
 }
 
 void TBoardHighlight::FirstPaintSetup()
 {
-    // Marked first: the menu entries made below must never be made twice.
     FLooksBuilt = true;
     BuildLooks(Canvas());
+    ListInMenu();
+}
+
+void TBoardHighlight::ListInMenu()
+{
+    // Marked first: the menu entries made below must never be made twice.
+    if (FListedInMenu)
+        return;
+    FListedInMenu = true;
     TBoardImage* board = BoardImage();
     FMenu.Set(board ? board->Menu() : nullptr);
     if (board)
@@ -353,6 +364,9 @@ void TBoardHighlight::ShowPopup()
         if (!FPopup->Visible())
             SetPinned(false);
         FPopup->Show();
+        // Wherever the keyboard was left, a popup that opens again has it on its first option.
+        if (TRadioPanel* panel = FRadioPanel.Get(); panel && panel->Parent() == FPopup)
+            panel->PrepareFocus();
         return;
     }
     // A window with this caption and tag is the popup of a linked highlight, which shows it.
@@ -587,6 +601,19 @@ void TBoardHighlight::OfferPanelToLinked(TRadioPanel* panel)
         if (Application->MessageBox(question, "Confirm", MB_YESNO | MB_ICONQUESTION) == IDYES)
             other->LinkPanel(panel);
     }
+}
+
+std::string TBoardHighlight::AccessibleName() const
+{
+    return StripAccelChars(FTitle);
+}
+
+std::string TBoardHighlight::AccessibleDescription() const
+{
+    std::string text = "Opens the " + StripAccelChars(FTitle) + " window";
+    if (!FPopup || !FPopup->Visible())
+        return text + "; it is closed";
+    return text + (FPinned ? "; it is open and pinned" : "; it is open");
 }
 
 unsigned TBoardHighlight::AccessibleState() const

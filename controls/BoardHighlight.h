@@ -91,15 +91,21 @@ public:
     void PreviousClick(TObject* sender);
     void NextClick(TObject* sender);
 
+    // Takes the board image's menu and adds the entries, once: at the first paint, or earlier
+    // when the board is shown, so that a highlight outside the window is listed too.
+    void ListInMenu();
     // Adds the kind's group entry to the menu when missing, and under it one entry per linked group.
     void AddMenuEntries();
     void CheckMenuEntry(bool checked);
     // A checked entry closes the popup; an unchecked one, or any other sender, opens it pinned.
     void MenuEntryClick(TObject* sender);
 
-    // A checkable button, checked while its own popup is open and pinned.
+    // Tab reaches every circle; Space and Enter press it as a click would.
+    bool KeyboardReachable() const override { return true; }
+    // A checkable button named as its menu entry reads, checked while its own popup is open and pinned.
     TAccessibleRole AccessibleRole() const override { return arPushButton; }
-    std::string AccessibleName() const override { return FDisplayTitle; }
+    std::string AccessibleName() const override;
+    std::string AccessibleDescription() const override;
     unsigned AccessibleState() const override;
     // As the pointer would: arrives, clicks and moves away.
     void AccessiblePress() override;
@@ -146,6 +152,7 @@ private:
     std::string FDisplayTitle;
     std::string FNameStem;
     bool FLooksBuilt = false;
+    bool FListedInMenu = false;
     bool FCreatePopup = true;
     bool FPinned = false;
     bool FActive = false;

@@ -174,6 +174,13 @@ void TBoardImage::Paint()
     FDrawing = wasDrawing;
 }
 
+void TBoardImage::Shown()
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        if (Controls(i)->ClassName() == "TBoardHighlight" && Controls(i)->Visible())
+            static_cast<TBoardHighlight*>(Controls(i))->ListInMenu();
+}
+
 void TBoardImage::WndProc(TMessage& message)
 {
     if (message.Msg == WM_FIRSTHIGHLIGHT) {

@@ -62,6 +62,9 @@ public:
 
 protected:
     void Paint() override;
+    // Every visible highlight lists itself in the menu, also one that is never painted
+    // because it lies outside the window.
+    void Shown() override;
 
 private:
     void PictureChanged();

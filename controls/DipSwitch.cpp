@@ -1,5 +1,8 @@
 #include "controls/DipSwitch.h"
 
+#include "controls/BoardHighlight.h"
+#include "controls/PopupForm.h"
+#include "framework/Accessibility.h"
 #include "framework/Canvas.h"
 #include "framework/ClassRegistry.h"
 #include "framework/Exceptions.h"
@@ -203,11 +206,20 @@ void TDipSwitch::SwitchesChanged()
 {
     Invalidate();
     AccessibleChanged();
+    // A screen reader tells the new positions without the user having to look for them.
+    if (Showing())
+        AnnounceAccessible(this, AccessibleName() + ": " + AccessibleDescription());
 }
 
 std::string TDipSwitch::AccessibleName() const
 {
-    return Hint().empty() ? "DIP switches" : Hint();
+    if (!Hint().empty())
+        return Hint();
+    // In a popup the bank is the one that the popup's title names.
+    const TForm* form = ParentForm();
+    if (form && form->InheritsFrom("TPopupForm") && static_cast<const TPopupForm*>(form)->OwnerHighlight())
+        return static_cast<const TPopupForm*>(form)->OwnerHighlight()->AccessibleName();
+    return "DIP switches";
 }
 
 std::string TDipSwitch::AccessibleDescription() const

@@ -45,6 +45,25 @@ void TPopupForm::CreateContents(int memoHeight, const TStrings* lines)
           akLeft | akTop | akRight | akBottom);
     if (lines)
         memo->Lines().Assign(*lines);
+    memo->SetAccessibleName("Description");
+    // Esc closes the popup as "Done" does.
+    FDoneButton->SetCancel(true);
+    ArrangeTabOrder(memo);
+}
+
+void TPopupForm::ArrangeTabOrder(TWinControl* memo)
+{
+    // Top to bottom as the window shows them: the panel's options, the memo, then the buttons.
+    std::vector<TWinControl*> order;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (Controls(i)->IsWindowed() && Controls(i) != memo && Controls(i) != FPopupStatus
+            && !Controls(i)->InheritsFrom("TButton"))
+            order.push_back(static_cast<TWinControl*>(Controls(i)));
+    order.push_back(memo);
+    for (const char* name : {"PreviousButton", "NextButton", "DoneButton"})
+        order.push_back(static_cast<TWinControl*>(FindComponent(name)));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->SetTabOrder(static_cast<int>(i));
 }
 
 TButton* TPopupForm::NewButton(const std::string& name, const std::string& caption, int left, TAnchors anchors,
@@ -67,12 +86,14 @@ void TPopupForm::Place(TControl* control, const TRect& bounds, TAnchors anchors)
 
 void TPopupForm::KeepOnScreen()
 {
-    auto clamp = [](int start, int size, int screenSize) {
-        if (start < 0)
-            return 0;
-        return start + size > screenSize ? screenSize - size : start;
-    };
-    SetBounds(clamp(Left(), Width(), Screen->Width()), clamp(Top(), Height(), Screen->Height()), Width(), Height());
+    const TRect place = KeepInside(BoundsRect(), Screen->WorkArea());
+    SetBounds(place.Left, place.Top, Width(), Height());
+}
+
+void TPopupForm::FrameChanged()
+{
+    // The frame and title bar are known only once the window manager has framed the window.
+    KeepOnScreen();
 }
 
 void TPopupForm::WndProc(TMessage& message)

@@ -6,6 +6,7 @@ class TBoardHighlight;
 class TButton;
 class TStatusBar;
 class TStrings;
+class TWinControl;
 
 // The stay-on-top window that a highlight opens: its radio panel above a memo with the panel's
 // explanatory lines, the "Previous", "Next" and "Done" buttons and a status bar. The highlight
@@ -27,15 +28,20 @@ public:
     // Creates the status bar, the buttons and the memo below a panel, for the current client
     // size and the given memo height; the memo shows a copy of the lines.
     void CreateContents(int memoHeight, const TStrings* lines);
-    // Moves the window back onto the primary screen where it sticks out.
+    // Moves the window, frame included, back onto the primary screen's work area where it
+    // sticks out; one larger than the area keeps its title bar on the screen.
     void KeepOnScreen();
 
     void WndProc(TMessage& message) override;
+
+protected:
+    void FrameChanged() override;
 
 private:
     TButton* NewButton(const std::string& name, const std::string& caption, int left, TAnchors anchors,
                        void (TBoardHighlight::*handler)(TObject*));
     void Place(TControl* control, const TRect& bounds, TAnchors anchors);
+    void ArrangeTabOrder(TWinControl* memo);
 
     TStatusBar* FPopupStatus = nullptr;
     TButton* FDoneButton = nullptr;

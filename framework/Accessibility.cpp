@@ -6,6 +6,11 @@
 #include "framework/WinControl.h"
 
 #include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <QWindow>
@@ -41,6 +46,7 @@ QAccessible::State QtState(const TControl& control)
     state.checkable = (flags & asCheckable) != 0;
     state.checked = (flags & asChecked) != 0;
     state.focusable = (flags & asFocusable) != 0;
+    state.focused = (flags & asFocused) != 0;
     return state;
 }
 
@@ -121,26 +127,29 @@ public:
 
     int childCount() const override
     {
-        return QAccessibleWidget::childCount() + static_cast<int>(GraphicChildren(*FControl).size());
+        return static_cast<int>(ShownChildWidgets().size() + GraphicChildren(*FControl).size());
     }
     QAccessibleInterface* child(int index) const override
     {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets)
-            return QAccessibleWidget::child(index);
+        const auto widgets = ShownChildWidgets();
+        if (index < 0)
+            return nullptr;
+        if (static_cast<size_t>(index) < widgets.size())
+            return QAccessible::queryAccessibleInterface(widgets[index]);
         const auto graphics = GraphicChildren(*FControl);
-        const size_t at = static_cast<size_t>(index - widgets);
+        const size_t at = static_cast<size_t>(index) - widgets.size();
         return at < graphics.size() ? InterfaceOf(graphics[at]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const int widgetIndex = QAccessibleWidget::indexOfChild(child);
-        if (widgetIndex >= 0)
-            return widgetIndex;
+        const auto widgets = ShownChildWidgets();
+        for (size_t i = 0; i < widgets.size(); ++i)
+            if (child && child->object() == widgets[i])
+                return static_cast<int>(i);
         const auto graphics = GraphicChildren(*FControl);
         for (size_t i = 0; i < graphics.size(); ++i)
             if (InterfaceOf(graphics[i]) == child)
-                return QAccessibleWidget::childCount() + static_cast<int>(i);
+                return static_cast<int>(widgets.size() + i);
         return -1;
     }
     QString text(QAccessible::Text kind) const override
@@ -149,8 +158,26 @@ public:
         return own.isEmpty() ? QAccessibleWidget::text(kind) : own;
     }
     QAccessible::Role role() const override { return QtRole(FControl->AccessibleRole()); }
+    QAccessibleInterface* focusChild() const override
+    {
+        for (TControl* graphic : GraphicChildren(*FControl))
+            if (graphic->HasKeyboardFocus())
+                return InterfaceOf(graphic);
+        return QAccessibleWidget::focusChild();
+    }
 
 private:
+    // Child windows that are hidden on purpose (a radio panel waiting for its popup) are left
+    // out, so that a screen reader never finds their controls under this window.
+    std::vector<QWidget*> ShownChildWidgets() const
+    {
+        std::vector<QWidget*> shown;
+        for (QObject* object : widget()->children())
+            if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow() && !child->isHidden())
+                shown.push_back(child);
+        return shown;
+    }
+
     TWinControl* FControl;
 };
 
@@ -200,6 +227,44 @@ void NotifyAccessibleChange(const TControl* control)
     changed.disabled = true;
     QAccessibleStateChangeEvent stateEvent(face, changed);
     QAccessible::updateAccessibility(&stateEvent);
+}
+
+void NotifyAccessibleFocus(const TControl* control)
+{
+    if (!QAccessible::isActive() || !control)
+        return;
+    if (QAccessibleInterface* face = InterfaceOf(control)) {
+        QAccessibleEvent event(face, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+        QAccessible::State changed;
+        changed.focused = true;
+        QAccessibleStateChangeEvent stateEvent(face, changed);
+        QAccessible::updateAccessibility(&stateEvent);
+    }
+}
+
+void AnnounceAccessible(const TControl* control, const std::string& text)
+{
+    if (!QAccessible::isActive() || !control)
+        return;
+    QAccessibleInterface* face = InterfaceOf(control);
+    // Qt's bridge talks to screen readers over its own bus connection, naming each object by its
+    // accessibility id; the announcement goes out the same way, as a polite one.
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!face || !bus.isConnected())
+        return;
+    const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
+    QDBusMessage signal = QDBusMessage::createSignal(prefix + QString::number(QAccessible::uniqueId(face)),
+                                                     QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                     QStringLiteral("Announcement"));
+    constexpr int Polite = 1;
+    QDBusArgument application;
+    application.beginStructure();
+    application << bus.baseService() << QDBusObjectPath(prefix + QStringLiteral("root"));
+    application.endStructure();
+    signal << QString() << Polite << 0 << QVariant::fromValue(QDBusVariant(QString::fromStdString(text)))
+           << QVariant::fromValue(application);
+    bus.send(signal);
 }
 
 void ReleaseAccessible(const TControl* control)

@@ -2,6 +2,7 @@
 
 #include "framework/Accessibility.h"
 #include "framework/Control.h"
+#include "framework/DisplayGuard.h"
 #include "framework/Exceptions.h"
 #include "framework/Form.h"
 #include "framework/QtBridge.h"
@@ -64,6 +65,13 @@ private:
     bool FRunning = false;
 };
 
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
+{
+    const std::string path = argc > 0 && argv[0] ? argv[0] : "The program";
+    const TDisplayGuard guard(path.substr(path.find_last_of('/') + 1));
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 TControl* ControlAtScreen(TPoint position)
 {
     const QPoint global(position.X, position.Y);
@@ -81,7 +89,7 @@ TControl* ControlAtScreen(TPoint position)
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : TComponent(nullptr), FQtApplication(std::make_unique<QApplication>(argc, argv))
+    : TComponent(nullptr), FQtApplication(OpenDisplay(argc, argv))
 {
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
@@ -125,7 +133,9 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     FTerminated = true;
-    QCoreApplication::quit();
+    // quit() would first ask every window to close, and a popup that only hides itself would
+    // refuse and keep the program running; the application ends whatever windows are open.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages()
@@ -279,6 +289,19 @@ int TScreen::Height() const
         return FSizeOverride->Y;
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
+}
+
+TRect TScreen::WorkArea() const
+{
+    if (FWorkAreaOverride)
+        return *FWorkAreaOverride;
+    if (FSizeOverride)
+        return Bounds(0, 0, FSizeOverride->X, FSizeOverride->Y);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry();
+    return Bounds(area.x(), area.y(), area.width(), area.height());
 }
 
 void TScreen::RemoveForm(TForm* form)

@@ -108,6 +108,10 @@ public:
     int Height() const;
     // Tests pretend another primary display size; nullopt returns to the real one.
     void SetSizeOverride(std::optional<TPoint> size) { FSizeOverride = size; }
+    // The part of the primary display that windows may use, without panels and docks. With a
+    // pretended size and no pretended work area it is the whole pretended display.
+    TRect WorkArea() const;
+    void SetWorkAreaOverride(std::optional<TRect> area) { FWorkAreaOverride = area; }
 
     int FormCount() const { return static_cast<int>(FForms.size()); }
     TForm* Forms(int index) const { return FForms.at(index); }
@@ -122,6 +126,7 @@ public:
 private:
     std::vector<TForm*> FForms;
     std::optional<TPoint> FSizeOverride;
+    std::optional<TRect> FWorkAreaOverride;
     std::optional<TPoint> FCursorOverride;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
 #include <cstring>
 
@@ -103,6 +104,22 @@ void TCanvas::FrameRect(const TRect& rect)
     p.fillRect(QRect(rect.Left, rect.Bottom - 1, rect.Width(), 1), pen);
     p.fillRect(QRect(rect.Left, rect.Top, 1, rect.Height()), pen);
     p.fillRect(QRect(rect.Right - 1, rect.Top, 1, rect.Height()), pen);
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect)
+{
+    if (!FImage || rect.Width() <= 1 || rect.Height() <= 1)
+        return;
+    QPainter& p = Painter();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    const QRect frame(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1);
+    p.setPen(QPen(Qt::black, 0));
+    p.drawRect(frame);
+    p.setPen(QPen(Qt::white, 0, Qt::DotLine));
+    p.drawRect(frame);
+    p.restore();
 }
 
 void TCanvas::MoveTo(int x, int y)

@@ -34,6 +34,8 @@ public:
     // Border of one pixel in the pen colour, filled inside with the brush.
     void Rectangle(const TRect& rect);
     void FrameRect(const TRect& rect);
+    // The keyboard focus mark: a dotted frame of black and white that shows on any background.
+    void DrawFocusRect(const TRect& rect);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void TextOut(int x, int y, const std::string& text);

@@ -315,7 +315,16 @@ unsigned TControl::AccessibleState() const
         state |= asInvisible;
     if (!FEnabled)
         state |= asDisabled;
+    if (KeyboardReachable())
+        state |= asFocusable;
+    if (HasKeyboardFocus())
+        state |= asFocused;
     return state;
+}
+
+bool TControl::HasKeyboardFocus() const
+{
+    return FParent && FParent->FFocusedGraphic == this && FParent->ClientWidget()->hasFocus();
 }
 
 void TControl::AccessibleChanged() const

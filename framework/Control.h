@@ -21,7 +21,8 @@ struct TSizeConstraints {
 enum TAccessibleRole { arClient, arWindow, arGraphic, arImage, arStaticText, arPushButton, arCheckBox,
                        arRadioButton, arGrouping, arText, arStatusBar, arMenuBar };
 
-enum TAccessibleState { asCheckable = 1, asChecked = 2, asFocusable = 4, asInvisible = 8, asDisabled = 16 };
+enum TAccessibleState { asCheckable = 1, asChecked = 2, asFocusable = 4, asInvisible = 8, asDisabled = 16,
+                        asFocused = 32 };
 
 // Any visible element: position and size in its parent, visibility, font, colour, alignment,
 // mouse events, and the message dispatch that the layer and the controls speak.
@@ -113,6 +114,12 @@ public:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+    // A graphic control that the keyboard can reach: its parent takes the focus for it, Tab
+    // steps through such controls in the order they were placed, Space and Enter press them.
+    virtual bool KeyboardReachable() const { return false; }
+    // Whether the keyboard is on this graphic control now (its parent has the focus).
+    bool HasKeyboardFocus() const;
 
     virtual TAccessibleRole AccessibleRole() const { return arClient; }
     virtual std::string AccessibleName() const { return FCaption; }

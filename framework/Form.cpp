@@ -5,7 +5,10 @@
 #include "framework/Menus.h"
 #include "framework/QtBridge.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -94,11 +97,15 @@ void TForm::SyncFromWindow()
         return;
     FSyncing = true;
     QMainWindow* window = Window();
-    const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                           frame.bottom() - inner.bottom());
-    if (margins != FFrame) {
+    const QRect qtFrame = window->frameGeometry();
+    const QMargins margins = FPretendedFrame ? *FPretendedFrame
+                                             : QMargins(inner.left() - qtFrame.left(), inner.top() - qtFrame.top(),
+                                                        qtFrame.right() - inner.right(), qtFrame.bottom() - inner.bottom());
+    // A window's position is its frame's top-left corner, as QWidget::move() places it.
+    const QRect frame = FPretendedFrame ? QRect(window->pos(), inner.size().grownBy(margins)) : qtFrame;
+    const bool frameChanged = margins != FFrame;
+    if (frameChanged) {
         // Sizes given before the frame was known keep their client area, and so do the size limits.
         TSizeConstraints limits = Constraints();
         const int grownWidth = margins.left() + margins.right() - FFrame.left() - FFrame.right();
@@ -116,6 +123,14 @@ void TForm::SyncFromWindow()
     FSyncing = false;
     if (ClientWidth() != oldWidth || ClientHeight() != oldHeight)
         ClientResized(oldWidth, oldHeight);
+    if (frameChanged && window->isVisible())
+        FrameChanged();
+}
+
+void TForm::PretendFrame(const QMargins& margins)
+{
+    FPretendedFrame = margins;
+    SyncFromWindow();
 }
 
 void TForm::SetConstraints(const TSizeConstraints& constraints)
@@ -325,8 +340,30 @@ TButton* TForm::FindButton(bool defaultButton) const
     return nullptr;
 }
 
+bool TForm::OpenMainMenuFor(const QKeyEvent* key)
+{
+    // A window without a menu bar lends the main window's: Alt and a letter open its menu here.
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (FMenu || !main || main == this || !main->FMenu || !main->FMenu->MenuBar())
+        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (modifiers != Qt::AltModifier)
+        return false;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key->key())));
+    for (QAction* action : main->FMenu->MenuBar()->actions()) {
+        if (!action->menu() || !action->isVisible() || !action->isEnabled()
+            || QKeySequence::mnemonic(action->text()) != pressed)
+            continue;
+        action->menu()->popup(FClient->mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
+    return false;
+}
+
 bool TForm::HandleKey(QEvent* event)
 {
+    if (OpenMainMenuFor(static_cast<QKeyEvent*>(event)))
+        return true;
     const int key = static_cast<QKeyEvent*>(event)->key();
     TButton* button = nullptr;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)

@@ -3,7 +3,9 @@
 #include "framework/WinControl.h"
 
 #include <QMargins>
+#include <optional>
 
+class QKeyEvent;
 class QMainWindow;
 class TMainMenu;
 class TButton;
@@ -32,6 +34,8 @@ public:
     void SetClientHeight(int height);
     // The frame's extent around the client area and menu bar, known once the window is framed.
     QMargins FrameMargins() const { return FFrame; }
+    // Tests pretend a window manager's frame; the offscreen platform frames nothing.
+    void PretendFrame(const QMargins& margins);
 
     void SetBounds(int left, int top, int width, int height) override;
     void SetVisible(bool visible) override;
@@ -65,7 +69,10 @@ public:
     TCloseEvent OnClose;
 
     bool QtEvent(QWidget* source, IBridge* bridge, QEvent* event) override;
-    TAccessibleRole AccessibleRole() const override { return arWindow; }
+    // The window itself is named by its caption in the accessibility tree; its client area is
+    // a plain unnamed part of it, so the window is not listed twice.
+    TAccessibleRole AccessibleRole() const override { return arClient; }
+    std::string AccessibleName() const override { return {}; }
 
 protected:
     void UpdateWidgetGeometry() override;
@@ -73,6 +80,8 @@ protected:
     // Runs OnCreate once the form and its definition are complete.
     void DoCreate();
     virtual void DoClose(TCloseAction& action);
+    // The shown window's frame has become known or changed, so its outer size is now true.
+    virtual void FrameChanged() {}
 
 private:
     QMainWindow* Window() const;
@@ -81,11 +90,13 @@ private:
     void ApplyWindowFlags();
     void PlaceOnShow();
     bool HandleKey(QEvent* event);
+    bool OpenMainMenuFor(const QKeyEvent* key);
     TButton* FindButton(bool defaultButton) const;
     void Activated(bool active);
 
     QWidget* FClient;
     QMargins FFrame;
+    std::optional<QMargins> FPretendedFrame;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;

@@ -23,9 +23,8 @@ std::string TCustomGroupBox::AccessibleName() const
     return StripAccelChars(Caption());
 }
 
-void TCustomGroupBox::PaintWindow(TCanvas& canvas)
+QStyleOptionGroupBox TCustomGroupBox::StyleOption() const
 {
-    TWinControl::PaintWindow(canvas);
     QGroupBox* box = GroupBox();
     QStyleOptionGroupBox option;
     option.initFrom(box);
@@ -37,6 +36,20 @@ void TCustomGroupBox::PaintWindow(TCanvas& canvas)
     option.subControls = QStyle::SC_GroupBoxFrame;
     if (!option.text.isEmpty())
         option.subControls |= QStyle::SC_GroupBoxLabel;
+    return option;
+}
+
+QRect TCustomGroupBox::ContentsRect() const
+{
+    const QStyleOptionGroupBox option = StyleOption();
+    return GroupBox()->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, GroupBox());
+}
+
+void TCustomGroupBox::PaintWindow(TCanvas& canvas)
+{
+    TWinControl::PaintWindow(canvas);
+    QGroupBox* box = GroupBox();
+    const QStyleOptionGroupBox option = StyleOption();
     QPainter& painter = canvas.Painter();
     painter.setFont(box->font());
     box->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, box);

@@ -2,6 +2,9 @@
 
 #include "framework/WinControl.h"
 
+#include <QRect>
+#include <QStyleOptionGroupBox>
+
 class QGroupBox;
 
 // A frame with a caption in its top edge; it paints the frame itself so that graphic children
@@ -15,8 +18,12 @@ public:
     TAccessibleRole AccessibleRole() const override { return arGrouping; }
     std::string AccessibleName() const override;
 
+    // The area inside the frame and below the caption, where a native group box lays its items.
+    QRect ContentsRect() const;
+
 protected:
     QGroupBox* GroupBox() const;
+    QStyleOptionGroupBox StyleOption() const;
     void PaintWindow(TCanvas& canvas) override;
     void TextChanged() override;
     void FontChanged() override;

@@ -89,6 +89,9 @@ void TMemo::SetAlignment(TAlignment alignment)
 void TMemo::ReadOnlyChanged()
 {
     Edit()->setReadOnly(ReadOnly());
+    // The keyboard can still read a read-only memo: its cursor moves and shows where the focus is.
+    if (ReadOnly())
+        Edit()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TMemo::LinesChanged()

@@ -4,9 +4,9 @@
 #include "framework/Exceptions.h"
 
 #include <QButtonGroup>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 
 TRadioGroup::TRadioGroup(TComponent* owner) : TCustomGroupBox(owner), FGroup(new QButtonGroup(Widget()))
@@ -82,19 +82,25 @@ void TRadioGroup::PushItemIndex()
 
 void TRadioGroup::ArrangeButtons()
 {
-    // Buttons fill the area below the caption row evenly, column by column.
+    // Buttons fill the group's contents area, inside the frame and below the caption, column by
+    // column; the sides keep a native group box's layout margins, and so do top and bottom as far
+    // as the height allows.
     const int count = static_cast<int>(FButtons.size());
     if (count == 0)
         return;
+    const QRect area = ContentsRect();
+    QStyle* style = GroupBox()->style();
+    const int side = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, GroupBox());
     const int perColumn = (count + FColumns - 1) / FColumns;
-    const int buttonWidth = std::max(0, (Width() - 10) / FColumns);
-    const int lineHeight = QFontMetrics(Font().ToQFont()).height();
-    const int space = std::max(0, Height() - lineHeight - 5);
-    const int buttonHeight = space / perColumn;
-    const int topMargin = lineHeight + 1 + (space % perColumn) / 2;
+    const int rowsHint = perColumn * FButtons.front()->sizeHint().height();
+    const int margin = std::clamp((area.height() - rowsHint) / 2, 0,
+                                  style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, GroupBox()));
+    const int columnWidth = std::max(0, (area.width() - side) / FColumns);
+    const int rowHeight = std::max(0, area.height() - 2 * margin) / perColumn;
+    const int top = area.top() + margin + (std::max(0, area.height() - 2 * margin) % perColumn) / 2;
     for (int i = 0; i < count; ++i)
-        FButtons[i]->setGeometry(i / perColumn * buttonWidth + 8, i % perColumn * buttonHeight + topMargin, buttonWidth,
-                                 buttonHeight);
+        FButtons[i]->setGeometry(area.left() + side + i / perColumn * columnWidth, top + i % perColumn * rowHeight,
+                                 std::max(0, columnWidth - (i / perColumn == FColumns - 1 ? side : 0)), rowHeight);
 }
 
 void TRadioGroup::ClientResized(int oldWidth, int oldHeight)
@@ -106,5 +112,11 @@ void TRadioGroup::ClientResized(int oldWidth, int oldHeight)
 void TRadioGroup::FontChanged()
 {
     TCustomGroupBox::FontChanged();
+    ArrangeButtons();
+}
+
+void TRadioGroup::TextChanged()
+{
+    TCustomGroupBox::TextChanged();
     ArrangeButtons();
 }

@@ -31,6 +31,8 @@ public:
 protected:
     void ClientResized(int oldWidth, int oldHeight) override;
     void FontChanged() override;
+    // The caption's height decides where the contents area begins.
+    void TextChanged() override;
 
 private:
     void ItemsChanged();

@@ -55,6 +55,20 @@ struct TRect {
 
 inline TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
+// The rectangle moved, not resized, so that it lies within the area; one larger than the area
+// keeps its top-left corner (a window's title bar) inside.
+inline TRect KeepInside(const TRect& rect, const TRect& area)
+{
+    auto start = [](int start, int size, int low, int high) {
+        if (start + size > high)
+            start = high - size;
+        return start < low ? low : start;
+    };
+    const int left = start(rect.Left, rect.Width(), area.Left, area.Right);
+    const int top = start(rect.Top, rect.Height(), area.Top, area.Bottom);
+    return Bounds(left, top, rect.Width(), rect.Height());
+}
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };

@@ -1,8 +1,13 @@
 #include "framework/WinControl.h"
 
+#include "framework/Accessibility.h"
 #include "framework/Application.h"
 #include "framework/QtBridge.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -46,6 +51,16 @@ bool ForwardEvent(TWinControl* control, QWidget* widget, IBridge* bridge, QEvent
             Application->HandleCurrentException(control);
         return true;
     }
+}
+
+// The widget or, for a container, the last of its own widgets that follow it in the focus chain.
+static QWidget* LastInFocusChain(QWidget* widget)
+{
+    QWidget* last = widget;
+    for (QWidget* next = widget->nextInFocusChain(); next != widget && widget->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        last = next;
+    return last;
 }
 
 TWinControl* ControlOfWidget(QWidget* widget)
@@ -97,6 +112,10 @@ void TWinControl::InsertControl(TControl* control)
     control->UpdateAnchorRules();
     if (!control->IsWindowed())
         InvalidateRect(control->BoundsRect());
+    if (!control->IsWindowed() && control->KeyboardReachable()) {
+        FTabGraphics.push_back(control);
+        ClientWidget()->setFocusPolicy(Qt::StrongFocus);
+    }
     if (control->FAlign != alNone)
         AlignControls();
 }
@@ -110,6 +129,9 @@ void TWinControl::RemoveControl(TControl* control)
     control->FParent = nullptr;
     if (FMouseTarget == control)
         FMouseTarget = nullptr;
+    FTabGraphics.erase(std::remove(FTabGraphics.begin(), FTabGraphics.end(), control), FTabGraphics.end());
+    if (FFocusedGraphic == control)
+        FFocusedGraphic = nullptr;
     if (!control->IsWindowed())
         InvalidateRect(control->BoundsRect());
 }
@@ -248,19 +270,115 @@ void TWinControl::SetTabOrder(int order)
     std::stable_sort(siblings.begin(), siblings.end(), [](TWinControl* a, TWinControl* b) {
         return static_cast<unsigned>(a->FTabOrder) < static_cast<unsigned>(b->FTabOrder);
     });
+    // A container's widgets follow it in the chain: the next control goes after the last of them.
     for (size_t i = 1; i < siblings.size(); ++i)
-        QWidget::setTabOrder(siblings[i - 1]->FWidget, siblings[i]->FWidget);
+        QWidget::setTabOrder(LastInFocusChain(siblings[i - 1]->FWidget), siblings[i]->FWidget);
 }
 
 void TWinControl::SetFocus()
 {
     FWidget->window()->activateWindow();
-    FWidget->setFocus(Qt::OtherFocusReason);
+    PrepareFocus();
+}
+
+void TWinControl::PrepareFocus()
+{
+    FocusTarget()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TWinControl::FocusTarget() const
+{
+    if (FWidget->focusPolicy() != Qt::NoFocus)
+        return FWidget;
+    // The first widget inside that Tab would reach; of an exclusive button group, the checked one.
+    for (QWidget* next = FWidget->nextInFocusChain(); next && next != FWidget; next = next->nextInFocusChain()) {
+        if (!FWidget->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled()
+            || !next->isVisibleTo(FWidget))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(next); button && button->group()
+            && button->group()->exclusive() && button->group()->checkedButton())
+            return button->group()->checkedButton();
+        return next;
+    }
+    return FWidget;
+}
+
+void TWinControl::SetAccessibleName(const std::string& name)
+{
+    FWidget->setAccessibleName(QString::fromStdString(name));
 }
 
 bool TWinControl::Focused() const
 {
-    return FWidget->hasFocus();
+    const QWidget* target = FocusTarget();
+    return target->hasFocus() || (target != FWidget && FWidget->isAncestorOf(QApplication::focusWidget()));
+}
+
+TControl* TWinControl::ReachableGraphic(int from, int step) const
+{
+    for (int i = from; i >= 0 && i < static_cast<int>(FTabGraphics.size()); i += step)
+        if (FTabGraphics[i]->Visible() && FTabGraphics[i]->Enabled())
+            return FTabGraphics[i];
+    return nullptr;
+}
+
+void TWinControl::SetFocusedGraphic(TControl* control)
+{
+    if (control == FFocusedGraphic)
+        return;
+    if (FFocusedGraphic)
+        InvalidateRect(FFocusedGraphic->BoundsRect());
+    FFocusedGraphic = control;
+    if (control) {
+        InvalidateRect(control->BoundsRect());
+        NotifyAccessibleFocus(control);
+    }
+}
+
+bool TWinControl::GraphicFocusEvent(QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (event->type() == QEvent::FocusIn && reason == Qt::TabFocusReason)
+        SetFocusedGraphic(ReachableGraphic(0, 1));
+    else if (event->type() == QEvent::FocusIn && reason == Qt::BacktabFocusReason)
+        SetFocusedGraphic(ReachableGraphic(static_cast<int>(FTabGraphics.size()) - 1, -1));
+    else if (FFocusedGraphic) {
+        // Coming back to the window keeps the control the keyboard was on; only the mark changes.
+        InvalidateRect(FFocusedGraphic->BoundsRect());
+        if (event->type() == QEvent::FocusIn)
+            NotifyAccessibleFocus(FFocusedGraphic);
+    }
+    return false;
+}
+
+bool TWinControl::GraphicKeyEvent(QEvent* event)
+{
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const auto at = std::find(FTabGraphics.begin(), FTabGraphics.end(), FFocusedGraphic);
+    const int index = at == FTabGraphics.end() ? -1 : static_cast<int>(at - FTabGraphics.begin());
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        const int from = index < 0 ? (back ? static_cast<int>(FTabGraphics.size()) - 1 : 0) : index + (back ? -1 : 1);
+        TControl* next = ReachableGraphic(from, back ? -1 : 1);
+        SetFocusedGraphic(next);
+        // Past the last one, Tab goes on to the next widget of the window.
+        return next != nullptr;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!FFocusedGraphic)
+            return false;
+        // Space and Enter do what the control's default action does, as a click would.
+        FFocusedGraphic->AccessiblePress();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TWinControl::CanFocus() const
@@ -409,6 +527,15 @@ bool TWinControl::MouseEvent(QWidget* source, QEvent* event)
 bool TWinControl::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        if (source == FWidget)
+            Shown();
+        return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return !FTabGraphics.empty() && source == ClientWidget() && GraphicFocusEvent(event);
+    case QEvent::KeyPress:
+        return !FTabGraphics.empty() && source == ClientWidget() && GraphicKeyEvent(event);
     case QEvent::Paint:
         if (PaintsItself()) {
             PaintAll(source, static_cast<QPaintEvent*>(event)->rect());

@@ -39,7 +39,13 @@ public:
     void SetTabOrder(int order);
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool stop) { FTabStop = stop; }
+    // Puts the keyboard on the control and activates its window; a container that takes no
+    // focus itself passes it to its first focusable control in tab order.
     virtual void SetFocus();
+    // Makes the control the one that gets the keyboard when its window is next active,
+    // without activating the window.
+    void PrepareFocus();
+    // The control has the keyboard; for a container that takes no focus itself, one of its controls has.
     bool Focused() const;
     bool CanFocus() const;
 
@@ -58,12 +64,16 @@ public:
     virtual bool QtEvent(QWidget* source, IBridge* bridge, QEvent* event);
 
     TAccessibleRole AccessibleRole() const override { return arClient; }
+    // The name that screen readers give the control's window when nothing else names it.
+    void SetAccessibleName(const std::string& name);
     // False for standard Qt widgets, which paint themselves.
     virtual bool PaintsItself() const { return true; }
 
 protected:
     // Draws the control's own face; by default a fill with its colour.
     virtual void PaintWindow(TCanvas& canvas);
+    // The control has just become visible on the screen with its window.
+    virtual void Shown() {}
     // Pushes the model's bounds to the widget.
     virtual void UpdateWidgetGeometry();
     virtual void ClientResized(int oldWidth, int oldHeight);
@@ -80,6 +90,11 @@ private:
     void PaintGraphicChildren(TCanvas& canvas, const QRect& dirty);
     bool MouseEvent(QWidget* source, QEvent* event);
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);
+    QWidget* FocusTarget() const;
+    bool GraphicFocusEvent(QEvent* event);
+    bool GraphicKeyEvent(QEvent* event);
+    TControl* ReachableGraphic(int from, int step) const;
+    void SetFocusedGraphic(TControl* control);
     void RestackWidgets();
 
     QWidget* FWidget = nullptr;
@@ -87,6 +102,9 @@ private:
     QImage FPaintImage;
     TCanvas* FPaintCanvas = nullptr;
     TControl* FMouseTarget = nullptr;
+    // Graphic children that the keyboard can reach, in the order placed; the one it is on.
+    std::vector<TControl*> FTabGraphics;
+    TControl* FFocusedGraphic = nullptr;
     int FTabOrder = -1;
     bool FTabStop = false;
     bool FAligning = false;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <cstdint>
@@ -96,20 +97,20 @@ TEST(BoardHighlightKinds, AnUnknownKindIsRefused)
 }
 
 struct TitleCase {
-    std::string title, display, stem;
+    std::string title, display, stem, spoken;
 };
 
 TEST(BoardHighlightTitle, DisplayTitleAndNameStemFollowTheTitle)
 {
     const TitleCase cases[] = {
-        {"USB && CPU Ty&pe", "USB  CPU Type", "USBCPUType"},
-        {"&mPCIe / mSATA", "mPCIe / mSATA", "mPCIemSATA"},
-        {"&Wireless Disable", "Wireless Disable", "WirelessDisable"},
-        {"12 Volt-Rail", "12 Volt-Rail", "VoltRail"},
-        {"Power", "Power", "Power"},
-        {"_x&&y2", "_xy2", "_xy2"},
-        {"123 / 45", "123 / 45", ""},
-        {"", "", ""},
+        {"USB && CPU Ty&pe", "USB  CPU Type", "USBCPUType", "USB & CPU Type"},
+        {"&mPCIe / mSATA", "mPCIe / mSATA", "mPCIemSATA", "mPCIe / mSATA"},
+        {"&Wireless Disable", "Wireless Disable", "WirelessDisable", "Wireless Disable"},
+        {"12 Volt-Rail", "12 Volt-Rail", "VoltRail", "12 Volt-Rail"},
+        {"Power", "Power", "Power", "Power"},
+        {"_x&&y2", "_xy2", "_xy2", "_x&y2"},
+        {"123 / 45", "123 / 45", "", "123 / 45"},
+        {"", "", "", ""},
     };
     TBoardHighlight highlight(nullptr);
     for (const TitleCase& c : cases) {
@@ -118,7 +119,8 @@ TEST(BoardHighlightTitle, DisplayTitleAndNameStemFollowTheTitle)
         EXPECT_EQ(highlight.Title(), c.title);
         EXPECT_EQ(highlight.DisplayTitle(), c.display);
         EXPECT_EQ(highlight.NameStem(), c.stem);
-        EXPECT_EQ(highlight.AccessibleName(), c.display);
+        // A screen reader says the title as the menu entry shows it.
+        EXPECT_EQ(highlight.AccessibleName(), c.spoken);
     }
 }
 
@@ -529,6 +531,18 @@ TEST_F(PopupWalkTest, AccessibilityShowsAPushButtonCheckedWhilePinned)
     EXPECT_EQ(H->AccessibleState() & asChecked, 0u);
 }
 
+TEST_F(PopupWalkTest, TheDescriptionSaysWhatTheCircleOpensAndWhetherItIsPinned)
+{
+    EXPECT_NE(H->AccessibleState() & asFocusable, 0u);
+    EXPECT_EQ(H->AccessibleDescription(), "Opens the mPCIe / mSATA window; it is closed");
+    Do(Enter);
+    EXPECT_EQ(H->AccessibleDescription(), "Opens the mPCIe / mSATA window; it is open");
+    Do(ClickIt);
+    EXPECT_EQ(H->AccessibleDescription(), "Opens the mPCIe / mSATA window; it is open and pinned");
+    Do(Done);
+    EXPECT_EQ(H->AccessibleDescription(), "Opens the mPCIe / mSATA window; it is closed");
+}
+
 TEST_F(PopupWalkTest, ClickFiresOnClickOnceBeforePinning)
 {
     int clicks = 0;
@@ -742,6 +756,66 @@ TEST_F(HighlightLifetimeTest, TheHostDestroyedWithPopupsOpenTakesThemAlong)
     Board.Host = new TForm(nullptr);
     THighlightBoard::ProcessMessages();
     EXPECT_EQ(popups(), 0);
+}
+
+// ---- The keyboard ----------------------------------------------------------------------------
+
+void SendKey(Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    THighlightBoard::ProcessMessages();
+}
+
+TEST(HighlightKeyboard, TabReachesTheCirclesInTheirOrderWithAFocusMarkAndSpacePinsThePopup)
+{
+    THighlightBoard board(clBlue);
+    TBoardHighlight* first = board.AddHighlight("FirstHighlight", "&First", Bounds(100, 100, 25, 33));
+    TBoardHighlight* second = board.AddHighlight("SecondHighlight", "&Second", Bounds(200, 100, 25, 33));
+    second->SetRadioPanel(board.AddPanel("SecondPanel", Bounds(384, 8, 250, 136)));
+    board.Board->SetCenterOnForm(false);
+    board.Paint();
+    first->BringToFront();
+    board.Host->SetFocus();
+    THighlightBoard::ProcessMessages();
+    ASSERT_EQ(QApplication::focusWidget(), board.Board->Widget()) << "the board takes the keyboard for its circles";
+    EXPECT_FALSE(first->HasKeyboardFocus()) << "no circle is marked before the keyboard moves";
+    const QRgb picture = board.Grab().pixel(first->Left(), first->Top());
+
+    SendKey(Qt::Key_Tab);
+    EXPECT_TRUE(first->HasKeyboardFocus()) << "the first Tab reaches the first circle placed";
+    EXPECT_NE(first->AccessibleState() & asFocused, 0u);
+    const QRgb marked = board.Grab().pixel(first->Left(), first->Top());
+    EXPECT_NE(marked, picture) << "the focused circle shows a focus mark";
+    EXPECT_TRUE(qGray(marked) == 0 || qGray(marked) == 255);
+
+    SendKey(Qt::Key_Tab);
+    EXPECT_FALSE(first->HasKeyboardFocus());
+    EXPECT_TRUE(second->HasKeyboardFocus()) << "Tab follows the order placed, not the order of painting";
+    EXPECT_EQ(board.Grab().pixel(first->Left(), first->Top()), picture) << "the mark moves on";
+
+    SendKey(Qt::Key_Space);
+    ASSERT_NE(second->Popup(), nullptr);
+    EXPECT_TRUE(second->Popup()->Visible());
+    EXPECT_TRUE(second->Pinned()) << "Space does what a click does";
+}
+
+TEST(HighlightKeyboard, BacktabStartsAtTheLastCircleAndTabPastTheLastLeavesTheCircles)
+{
+    THighlightBoard board;
+    TBoardHighlight* first = board.AddHighlight("FirstHighlight", "&First", Bounds(100, 100, 25, 33));
+    TBoardHighlight* second = board.AddHighlight("SecondHighlight", "&Second", Bounds(200, 100, 25, 33));
+    board.Paint();
+    board.Host->SetFocus();
+    THighlightBoard::ProcessMessages();
+    SendKey(Qt::Key_Backtab);
+    EXPECT_TRUE(second->HasKeyboardFocus());
+    SendKey(Qt::Key_Backtab);
+    EXPECT_TRUE(first->HasKeyboardFocus());
+    SendKey(Qt::Key_Tab);
+    SendKey(Qt::Key_Tab);
+    EXPECT_FALSE(first->HasKeyboardFocus());
+    EXPECT_FALSE(second->HasKeyboardFocus());
 }
 
 } // namespace

@@ -167,6 +167,25 @@ TEST_F(HighlightMenuTest, OnlyPaintedHighlightsOnABoardImageGetEntries)
     EXPECT_EQ(Board.TopLevelCaptions(), (Captions{"&File", "&Help"}));
 }
 
+TEST(HighlightMenuUnpainted, AHighlightOutsideTheWindowIsListedInOrderOnceTheBoardIsShown)
+{
+    // The board is wider than its window: the middle highlight lies beyond the window's right edge.
+    THighlightBoard board(clBlack, 2400, 300);
+    board.Board->SetCenterOnForm(false);
+    TBoardHighlight* first = board.AddHighlight("FirstHighlight", "&First", Bounds(10, 10, 25, 33));
+    TBoardHighlight* outside = board.AddHighlight("OutsideHighlight", "&Outside", Bounds(1800, 10, 25, 33));
+    board.AddHighlight("LastHighlight", "&Last", Bounds(60, 10, 25, 33));
+    board.Host->Show();
+    THighlightBoard::ProcessMessages();
+    ASSERT_FALSE(outside->LooksBuilt()) << "the highlight outside the window is never painted";
+    EXPECT_TRUE(first->LooksBuilt());
+    EXPECT_EQ(board.TopLevelCaptions(), (Captions{"&File", "&Settings", "&Help"}));
+    EXPECT_EQ(board.EntryCaptions("&Settings"), (Captions{"&First", "&Outside", "&Last"}));
+    EXPECT_EQ(outside->Menu(), board.Menu);
+    outside->MenuEntryClick(outside);
+    EXPECT_TRUE(outside->Popup() && outside->Popup()->Visible()) << "its popup can be reached from the menu";
+}
+
 TEST_F(HighlightMenuTest, ABoardWithoutMenuMakesNoEntries)
 {
     Board.Board->SetMenu(nullptr);

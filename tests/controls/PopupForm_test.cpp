@@ -5,13 +5,18 @@
 #include "controls/RadioPanel.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
+#include "framework/CheckBox.h"
 #include "framework/Memo.h"
+#include "framework/RadioGroup.h"
 #include "framework/StatusBar.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMargins>
 #include <QWidget>
 
@@ -23,6 +28,19 @@ namespace {
 TControl* Child(const TPopupForm* popup, const std::string& name)
 {
     return static_cast<TControl*>(popup->FindComponent(name));
+}
+
+// Builds the popup of a highlight whose 400 x 136 panel was designed at the given place, on a
+// board that stays where it was designed.
+TBoardHighlight* OpenOnUncentredBoard(THighlightBoard& board, TPoint panelPlace)
+{
+    auto* panel = board.AddPanel("EdgePanel", Bounds(panelPlace.X, panelPlace.Y, 400, 136));
+    TBoardHighlight* highlight = board.AddHighlight("EdgeHighlight", "Edge", Bounds(10, 10, 25, 33));
+    highlight->SetRadioPanel(panel);
+    board.Board->SetCenterOnForm(false);
+    board.Paint();
+    highlight->Perform(CM_MOUSEENTER);
+    return highlight;
 }
 
 // The outer size that the popup was built with, before the platform framed the window.
@@ -189,12 +207,7 @@ TEST_F(PopupFormTest, APopupOffTheScreenIsMovedBackOntoIt)
         SCOPED_TRACE(c.edge);
         THighlightBoard board;
         Screen->SetSizeOverride(c.screen);
-        auto* panel = board.AddPanel("EdgePanel", Bounds(c.panel.X, c.panel.Y, 400, 136));
-        TBoardHighlight* highlight = board.AddHighlight("EdgeHighlight", "Edge", Bounds(10, 10, 25, 33));
-        highlight->SetRadioPanel(panel);
-        board.Board->SetCenterOnForm(false);
-        board.Paint();
-        highlight->Perform(CM_MOUSEENTER);
+        TBoardHighlight* highlight = OpenOnUncentredBoard(board, c.panel);
         ASSERT_NE(highlight->Popup(), nullptr);
         EXPECT_EQ((TPoint{highlight->Popup()->Left(), highlight->Popup()->Top()}), c.expected);
         EXPECT_EQ(highlight->Popup()->ClientWidth(), 400);
@@ -354,4 +367,109 @@ TEST_F(PopupFormTest, AnyWindowWithTheTitleAndKindCountsAsTheLinkedPopup)
 int main(int argc, char** argv)
 {
     return RunAllTests(argc, argv);
+}
+
+// ---- A window manager's frame, the keyboard and screen readers --------------------------------
+
+TEST(PopupFormPlacement, OnceTheFrameIsKnownThePopupWithItsFrameLiesOnTheWorkArea)
+{
+    struct Case {
+        const char* what;
+        TPoint panel;
+        TRect area;
+        TPoint expected;
+    };
+    // A 400 x 136 panel gives a client area of 400 x 245; the frame adds 2 x 21 pixels.
+    const Case cases[] = {
+        {"fits with its frame", {100, 300}, Bounds(0, 0, 1024, 768), {100, 300}},
+        {"the title bar pushes it past the bottom", {100, 523}, Bounds(0, 0, 1024, 768), {100, 502}},
+        {"the frame pushes it past the right edge", {623, 100}, Bounds(0, 0, 1024, 768), {622, 100}},
+        {"below a top panel", {100, 10}, Bounds(0, 30, 1024, 738), {100, 30}},
+        {"taller than the work area keeps its title bar on it", {100, 50}, Bounds(0, 20, 1024, 200), {100, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        THighlightBoard board;
+        Screen->SetWorkAreaOverride(c.area);
+        TPopupForm* popup = OpenOnUncentredBoard(board, c.panel)->Popup();
+        ASSERT_NE(popup, nullptr);
+        popup->PretendFrame(QMargins(1, 20, 1, 1));
+        THighlightBoard::ProcessMessages();
+        EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), c.expected);
+        EXPECT_EQ(popup->ClientWidth(), 400) << "the client area keeps its size";
+        EXPECT_EQ(popup->ClientHeight(), 245);
+        Screen->SetWorkAreaOverride(std::nullopt);
+    }
+}
+
+TEST_F(PopupFormTest, TheKeyboardStartsOnTheFirstOptionAndTabGoesFromTopToBottom)
+{
+    Panel = Board.AddPanel("OptionPanel", Bounds(384, 8, 250, 136), {"Pick one."});
+    auto* group = new TRadioGroup(Board.Host);
+    group->SetName("Options");
+    group->SetParent(Panel);
+    group->SetBounds(8, 40, 200, 60);
+    group->SetCaption("Mode");
+    group->Items().Add("Auto");
+    group->Items().Add("Manual");
+    group->SetItemIndex(1);
+    TPopupForm* popup = OpenWith(Panel);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), group->Button(1)) << "the keyboard is on the selected option";
+    EXPECT_TRUE(Panel->Focused());
+    EXPECT_FALSE(popup->DoneButton()->Focused());
+
+    std::vector<QWidget*> order{group->Button(1)};
+    for (QWidget* w = group->Button(1)->nextInFocusChain(); w != group->Button(1) && order.size() < 5;
+         w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w != group->Button(0))
+            order.push_back(w);
+    const std::vector<QWidget*> expected = {group->Button(1), static_cast<TWinControl*>(Child(popup, "StatusMemo"))->Widget(),
+                                            static_cast<TWinControl*>(Child(popup, "PreviousButton"))->Widget(),
+                                            static_cast<TWinControl*>(Child(popup, "NextButton"))->Widget(),
+                                            popup->DoneButton()->Widget()};
+    EXPECT_EQ(order, expected) << "options, the memo, then Previous, Next and Done";
+}
+
+TEST_F(PopupFormTest, EscClosesThePopupAsDoneDoes)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(static_cast<TWinControl*>(Child(popup, "StatusMemo"))->Widget(), &escape);
+    THighlightBoard::ProcessMessages();
+    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(Highlight->Lit()) << "closing by Esc unlights the circle as Done does";
+}
+
+TEST_F(PopupFormTest, AShownAgainPopupHasTheKeyboardOnItsOptionNotOnDone)
+{
+    Panel = Board.AddPanel("OptionPanel", Bounds(384, 8, 250, 136));
+    auto* box = new TCheckBox(Board.Host);
+    box->SetParent(Panel);
+    box->SetBounds(8, 40, 100, 17);
+    box->SetCaption("Slot 1");
+    TPopupForm* popup = OpenWith(Panel);
+    ASSERT_NE(popup, nullptr);
+    popup->DoneButton()->SetFocus();
+    popup->DoneButton()->Click();
+    ASSERT_FALSE(popup->Visible());
+    Highlight->MenuEntryClick(Highlight);
+    THighlightBoard::ProcessMessages();
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_FALSE(popup->DoneButton()->Focused()) << "Space must not close the popup that just opened";
+    EXPECT_TRUE(box->Focused());
+}
+
+TEST_F(PopupFormTest, ScreenReadersFindTheMemoAndTheStatusBarByTheirPurpose)
+{
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    QAccessibleInterface* memo =
+        QAccessible::queryAccessibleInterface(static_cast<TWinControl*>(Child(popup, "StatusMemo"))->Widget());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->text(QAccessible::Name), "Description");
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(popup->PopupStatus()->Widget());
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
 }

@@ -1,8 +1,12 @@
 """End-to-end checks of the Settings program as a user meets it.
 
 Runs inside a session bus on a virtual X server (see run.sh): starts the accessibility bus, a
-window manager and the program, moves the real pointer with xdotool and reads back what the
-program shows through its accessibility tree and screenshots.
+window manager and the program, moves the real pointer and presses real keys with xdotool and
+reads back what the program shows through its accessibility tree and screenshots.
+
+Usage: e2e.py <program> <output folder> <WIDTHxHEIGHT> <suite>. Each scenario is one function
+that starts the program itself and leaves nothing running; a suite lists the scenarios that
+suit its screen size (see SUITES at the end).
 """
 import os
 import subprocess
@@ -10,9 +14,15 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
+SCREEN = tuple(int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1280x1024").split("x"))
+SUITE = sys.argv[4] if len(sys.argv) > 4 else "desktop"
 failures = []
+
+USB_TITLE, MODE_TITLE, WIRELESS_TITLE = "USB  CPU Type", "mPCIe / mSATA", "Wireless Disable"
+HELP_TITLE = "Instructions for Settings utility"
 
 
 def check(condition, what):
@@ -36,8 +46,18 @@ def wait_for(predicate, seconds=10.0):
         value = predicate()
         if value:
             return value
-        time.sleep(0.1)
+        pump_events(0.1)
     return predicate()
+
+
+def pump_events(seconds):
+    # Accessibility events arrive through the GLib main loop.
+    deadline = time.time() + seconds
+    context = GLib.MainContext.default()
+    while time.time() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
 
 
 def screenshot(name):
@@ -71,6 +91,23 @@ def named(role, name):
     return lambda node: node.getRoleName() == role and node.name == name
 
 
+def has_state(node, state):
+    try:
+        return node.getState().contains(state)
+    except Exception:
+        return False
+
+
+def focused(app):
+    """The object that has the keyboard: the deepest focused one (a text's viewport aside)."""
+    nodes = find_all(app, lambda n: has_state(n, pyatspi.STATE_FOCUSED) and n.getRoleName() != "filler")
+    return nodes[-1] if nodes else None
+
+
+def describe(node):
+    return "nothing" if node is None else "%s \"%s\"" % (node.getRoleName(), node.name)
+
+
 def centre(node):
     extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return extents.x + extents.width // 2, extents.y + extents.height // 2, extents
@@ -81,81 +118,388 @@ def move_pointer(x, y):
     time.sleep(0.3)
 
 
+def key(*keys):
+    for name in keys:
+        xdotool("key", "--clearmodifiers", name)
+        time.sleep(0.3)
+
+
+def activate(window):
+    xdotool("windowactivate", "--sync", window.split()[0])
+    time.sleep(0.3)
+
+
 def expect_normal_end(process, what):
     try:
         check(process.wait(timeout=10) == 0, what)
     except subprocess.TimeoutExpired:
         check(False, what + " (it is still running)")
         process.kill()
+        process.wait()
 
 
 def switch_descriptions(app):
     return sorted(node.description for node in find_all(app, lambda n: n.description.startswith("switch 1 ")))
 
 
-subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-time.sleep(1.0)
-subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-time.sleep(0.5)
-program = subprocess.Popen([PROGRAM])
-
-main_window = wait_for(lambda: visible_window("Setup"))
-check(bool(main_window), "the main window \"Setup\" opens")
-help_window = wait_for(lambda: visible_window("Instructions for Settings utility"))
-check(bool(help_window), "the help window appears by itself shortly after start")
-time.sleep(0.5)
-screenshot("start.png")
-
-app = wait_for(application, 15)
-check(app is not None, "the program is in the accessibility tree")
-check(bool(find_all(app, lambda n: n.name == "ZT-CARRIER-X Series Settings Program")),
-      "the heading reads \"ZT-CARRIER-X Series Settings Program\"")
-check(bool(find_all(app, lambda n: n.name == "Board photograph")), "the board photograph is an image for screen readers")
-
-xdotool("windowactivate", "--sync", help_window.split()[0])
-xdotool("key", "--clearmodifiers", "Escape")
-usb_popup = wait_for(lambda: visible_window("USB  CPU Type"))
-check(bool(usb_popup), "Esc in the help window opens the first circle's popup")
-check(not visible_window("Instructions for Settings utility"), "Esc hides the help window")
-screenshot("usb-popup.png")
-
-check("switch 1 OFF, switch 2 OFF" in switch_descriptions(app), "the USB and CPU type bank reads OFF, OFF at start")
-type2 = find_all(app, named("radio button", "Type 2"))
-check(bool(type2), "the popup offers \"Type 2\"")
-if type2:
-    x, y, _ = centre(type2[0])
-    move_pointer(x, y)
-    xdotool("click", "1")
+def start_program(environment=None):
+    """Starts the program; returns it with its main window once the help window is up."""
+    env = dict(os.environ)
+    env.update(environment or {})
+    process = subprocess.Popen([PROGRAM], env=env)
+    main_window = wait_for(lambda: visible_window("Setup"))
+    help_window = wait_for(lambda: visible_window(HELP_TITLE)) if main_window else ""
     time.sleep(0.5)
-    check("switch 1 OFF, switch 2 ON" in switch_descriptions(app), "choosing Type 2 sets switch 2 of the bank ON")
-    screenshot("type2.png")
+    return process, main_window, help_window
 
-mode_circle = find_all(app, named("push button", "mPCIe / mSATA"))
-check(bool(mode_circle), "the mPCIe / mSATA circle is a push button for screen readers")
-if mode_circle:
-    x, y, extents = centre(mode_circle[0])
-    move_pointer(x, y)
-    check(bool(wait_for(lambda: visible_window("mPCIe / mSATA"), 5)), "moving onto a circle opens its popup")
-    screenshot("hover.png")
-    move_pointer(x, extents.y + extents.height + 60)
-    check(wait_for(lambda: not visible_window("mPCIe / mSATA"), 5), "leaving the circle sideways closes its popup")
 
-xdotool("windowactivate", "--sync", main_window.split()[0])
-xdotool("key", "--clearmodifiers", "alt+f")
-time.sleep(0.5)
-xdotool("key", "--clearmodifiers", "e")
-expect_normal_end(program, "\"&Exit\" ends the program normally")
+def start_checked(what, environment=None):
+    """Starts the program for a scenario; None (and a failure) when it does not come up."""
+    program, main_window, help_window = start_program(environment)
+    app = wait_for(application, 15) if main_window else None
+    if not main_window or app is None:
+        check(False, "the program starts " + what)
+        program.kill()
+        program.wait()
+        return None
+    return program, main_window, help_window, app
 
-# The window's own close command ends the program the same way, with no question asked.
-program = subprocess.Popen([PROGRAM])
-main_window = wait_for(lambda: visible_window("Setup"))
-check(bool(main_window), "the program starts again")
-if main_window:
+
+def exit_program(program, main_window, what):
+    activate(main_window)
+    key("alt+f", "e")
+    expect_normal_end(program, what)
+
+
+def open_first_popup(help_window):
+    """Esc in the help window does what its "Start" button does: the first circle's popup opens."""
+    activate(help_window)
+    key("Escape")
+    return wait_for(lambda: visible_window(USB_TITLE))
+
+
+def pin_from_settings_menu(main_window, letter, title):
+    activate(main_window)
+    key("alt+s", letter)
+    return wait_for(lambda: visible_window(title), 5)
+
+
+# ---- Scenarios ---------------------------------------------------------------------------------
+
+def walkthrough():
+    """The first steps of a user with the mouse, then "&Exit"."""
+    program, main_window, help_window = start_program()
+    check(bool(main_window), "the main window \"Setup\" opens")
+    check(bool(help_window), "the help window appears by itself shortly after start")
+    screenshot("start.png")
+
+    app = wait_for(application, 15)
+    check(app is not None, "the program is in the accessibility tree")
+    check(bool(find_all(app, lambda n: n.name == "ZT-CARRIER-X Series Settings Program")),
+          "the heading reads \"ZT-CARRIER-X Series Settings Program\"")
+    check(bool(find_all(app, lambda n: n.name == "Board photograph")), "the board photograph is an image for screen readers")
+
+    usb_popup = open_first_popup(help_window)
+    check(bool(usb_popup), "Esc in the help window opens the first circle's popup")
+    check(not visible_window(HELP_TITLE), "Esc hides the help window")
+    screenshot("usb-popup.png")
+
+    check("switch 1 OFF, switch 2 OFF" in switch_descriptions(app), "the USB and CPU type bank reads OFF, OFF at start")
+    type2 = find_all(app, named("radio button", "Type 2"))
+    check(bool(type2), "the popup offers \"Type 2\"")
+    if type2:
+        x, y, _ = centre(type2[0])
+        move_pointer(x, y)
+        xdotool("click", "1")
+        time.sleep(0.5)
+        check("switch 1 OFF, switch 2 ON" in switch_descriptions(app), "choosing Type 2 sets switch 2 of the bank ON")
+        screenshot("type2.png")
+
+    mode_circle = find_all(app, named("push button", MODE_TITLE))
+    check(bool(mode_circle), "the mPCIe / mSATA circle is a push button for screen readers")
+    if mode_circle:
+        x, y, extents = centre(mode_circle[0])
+        move_pointer(x, y)
+        check(bool(wait_for(lambda: visible_window(MODE_TITLE), 5)), "moving onto a circle opens its popup")
+        screenshot("hover.png")
+        move_pointer(x, extents.y + extents.height + 60)
+        check(wait_for(lambda: not visible_window(MODE_TITLE), 5), "leaving the circle sideways closes its popup")
+
+    activate(main_window)
+    key("alt+f", "e")
+    expect_normal_end(program, "\"&Exit\" ends the program normally")
+
+
+def close_command():
+    """The window's own close command ends the program the same way, with no question asked."""
+    program, main_window, _ = start_program()
+    check(bool(main_window), "the program starts again")
+    if main_window:
+        activate(main_window)
+        key("alt+F4")
+    expect_normal_end(program, "the close command ends the program normally")
+
+
+def open_popups(main_window, help_window, count):
+    """Start opens the first popup; the "&Settings" menu pins the others."""
+    shown = [open_first_popup(help_window)]
+    if count >= 2:
+        shown.append(pin_from_settings_menu(main_window, "m", MODE_TITLE))
+    if count >= 3:
+        shown.append(pin_from_settings_menu(main_window, "w", WIRELESS_TITLE))
+    return all(shown)
+
+
+def closing_with_popups_open():
+    """Closing the main window ends the program whatever popups, help or support windows are open."""
+    ways = [("\"&Exit\"", ("alt+f", "e")), ("the window manager's close command", ("alt+F4",))]
+    for count in (2, 3):
+        for way, keys in ways:
+            started = start_checked("to be closed with %d popups open" % count)
+            if not started:
+                continue
+            program, main_window, help_window, _ = started
+            check(open_popups(main_window, help_window, count), "%d popups are open and pinned" % count)
+            if count == 3:
+                activate(main_window)
+                key("alt+h", "t")
+            activate(main_window)
+            key(*keys)
+            expect_normal_end(program, "with %d popups open, %s ends the program with exit code 0" % (count, way))
+
+
+def keyboard_alone():
+    """A person without a mouse reaches every circle and every option."""
+    started = start_checked("for the keyboard checks")
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    move_pointer(SCREEN[0] - 2, SCREEN[1] - 2)
+    usb_popup = open_first_popup(help_window)
+    check(bool(usb_popup), "Start opens the first popup")
+    now = wait_for(lambda: focused(app), 5)
+    check(now is not None and now.getRoleName() == "radio button",
+          "the popup that Start opens has the keyboard on an option (it is on %s)" % describe(now))
+
+    order = [describe(now)]
+    for _ in range(5):
+        key("Tab")
+        order.append(describe(focused(app)))
+    expected = ["radio button \"USB #0\"", "radio button \"Type 1\"", "text \"Description\"",
+                "push button \"Previous\"", "push button \"Next\"", "push button \"Done\""]
+    check(order == expected, "Tab goes from top to bottom through the popup: %s" % ", ".join(order))
+
+    key("Escape")
+    check(wait_for(lambda: not visible_window(USB_TITLE), 5), "Esc closes the popup as \"Done\" does")
+
+    activate(main_window)
+    key("Tab")
+    now = focused(app)
+    check(now is not None and now.getRoleName() == "push button" and now.name == "USB & CPU Type",
+          "the first Tab in the main window reaches the first circle (it is on %s)" % describe(now))
+    screenshot("circle-focus.png")
+    key("Tab")
+    now = focused(app)
+    check(now is not None and now.name == MODE_TITLE, "the next Tab reaches the second circle")
+    key("space")
+    check(bool(wait_for(lambda: visible_window(MODE_TITLE), 5)), "Space on a focused circle opens its popup")
+    move_pointer(SCREEN[0] - 2, SCREEN[1] - 2)
     time.sleep(0.5)
-    xdotool("windowactivate", "--sync", main_window.split()[0])
-    xdotool("key", "--clearmodifiers", "alt+F4")
-expect_normal_end(program, "the close command ends the program normally")
+    check(bool(visible_window(MODE_TITLE)), "the popup that Space opened is pinned")
+    now = wait_for(lambda: focused(app), 5)
+    check(now is not None and now.getRoleName() == "radio button",
+          "a popup opened with Space has the keyboard on an option (it is on %s)" % describe(now))
 
-print("%d failure(s)" % len(failures))
-sys.exit(1 if failures else 0)
+    # A rule opens the USB popup: slot 1 on mSATA needs a Type 2 stack.
+    key("Down")
+    check(bool(wait_for(lambda: visible_window(USB_TITLE), 5)), "choosing mSATA with the keyboard opens the USB popup")
+    now = wait_for(lambda: focused(app), 5)
+    check(now is not None and not (now.getRoleName() == "push button" and now.name == "Done"),
+          "after a rule opens a popup the keyboard is not on \"Done\" (it is on %s)" % describe(now))
+    key("space")
+    check(bool(visible_window(USB_TITLE)), "Space after the rule does not close the popup")
+
+    # Alt and a letter reach the main window's menu from inside a popup.
+    for title in (USB_TITLE, MODE_TITLE):
+        window = visible_window(title)
+        if window:
+            activate(window)
+            key("Escape")
+    check(wait_for(lambda: not visible_window(USB_TITLE) and not visible_window(MODE_TITLE), 5),
+          "Esc closes each popup")
+    wireless = pin_from_settings_menu(main_window, "w", WIRELESS_TITLE)
+    check(bool(wireless), "the \"&Settings\" menu opens a popup from the keyboard")
+    now = wait_for(lambda: focused(app), 5)
+    check(now is not None and now.getRoleName() == "check box",
+          "a popup opened from the menu has the keyboard on an option (it is on %s)" % describe(now))
+    key("alt+s", "p")
+    check(bool(wait_for(lambda: visible_window(USB_TITLE), 5)),
+          "Alt+S in a popup opens the \"&Settings\" menu, and its entry opens the USB popup")
+    exit_program(program, main_window, "the keyboard user's session ends normally")
+
+
+def screen_reader():
+    """What a screen reader finds and hears."""
+    started = start_checked("for the screen-reader checks")
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    circle = find_all(app, named("push button", "USB & CPU Type"))
+    check(len(circle) == 1, "the first circle is named as its menu entry reads, \"USB & CPU Type\"")
+    if circle:
+        check("USB & CPU Type" in circle[0].description and "closed" in circle[0].description,
+              "the circle's description says what it opens and that it is closed (\"%s\")" % circle[0].description)
+        check(has_state(circle[0], pyatspi.STATE_FOCUSABLE), "the circle is focusable")
+    open_first_popup(help_window)
+    if circle:
+        check("pinned" in circle[0].description, "the circle's description says that its popup is pinned")
+
+    frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == "Setup")
+    check(len(frames) == 1, "the main window appears once in the tree (found %d)" % len(frames))
+    popup_frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == USB_TITLE)
+    check(len(popup_frames) == 1, "the popup appears once in the tree (found %d)" % len(popup_frames))
+    check(bool(find_all(app, lambda n: n.getRoleName() == "text" and n.name == "Description")),
+          "the popup's memo is named \"Description\"")
+    check(bool(find_all(app, lambda n: n.getRoleName() == "status bar")), "the popup's status bar is a status bar")
+
+    bank = find_all(app, lambda n: n.name == "USB & CPU Type" and n.description.startswith("switch 1 "))
+    check(len(bank) == 1, "the USB and CPU type bank is named after its popup")
+    heard = []
+
+    def listener(event):
+        heard.append(str(event.any_data))
+
+    pyatspi.Registry.registerEventListener(listener, "object:announcement")
+    type2 = find_all(app, named("radio button", "Type 2"))
+    if type2:
+        x, y, _ = centre(type2[0])
+        move_pointer(x, y)
+        xdotool("click", "1")
+        wait_for(lambda: heard, 5)
+        check(any("switch 1 OFF, switch 2 ON" in text for text in heard),
+              "changing the bank is announced (heard: %s)" % heard)
+        if bank:
+            check(bank[0].description == "switch 1 OFF, switch 2 ON", "the bank's description follows the change")
+    pyatspi.Registry.deregisterEventListener(listener, "object:announcement")
+
+    activate(visible_window(USB_TITLE) or main_window)
+    key("Escape")
+    wait_for(lambda: not visible_window(USB_TITLE), 5)
+    main_frame = frames[0] if frames else None
+    leftovers = find_all(main_frame, lambda n: n.getRoleName() in ("radio button", "check box")
+                         or (n.getRoleName() == "push button" and n.name in ("Previous", "Next", "Done")))
+    check(not leftovers, "no controls of a closed popup are left under the main window (found %s)"
+          % ", ".join(describe(n) for n in leftovers))
+    exit_program(program, main_window, "the screen-reader session ends normally")
+
+
+def display_cannot_be_opened():
+    """A display that cannot be opened gives a plain message naming it and exit code 1."""
+    cases = [("a display number without a server", {"DISPLAY": ":%d" % free_display_number()}),
+             ("a display name that means nothing", {"DISPLAY": "garbage"}),
+             ("only a Wayland display without a server", {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-e2e-none"})]
+    for what, changes in cases:
+        env = dict(os.environ)
+        for name, value in changes.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
+        named_display = changes.get("DISPLAY") or changes.get("WAYLAND_DISPLAY")
+        check(result.returncode == 1, "with %s the program ends with exit code 1 (got %d)" % (what, result.returncode))
+        check("cannot open the display" in result.stderr and named_display in result.stderr
+              and "einstall" not in result.stderr,
+              "with %s the program says plainly which display it cannot open (said: %r)" % (what, result.stderr.strip()))
+
+
+def free_display_number():
+    for number in range(150, 250):
+        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            return number
+    return 249
+
+
+def frame_extents(window):
+    text = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout
+    if "=" not in text:
+        return 0, 0, 0, 0
+    left, right, top, bottom = (int(n) for n in text.split("=")[1].split(","))
+    return left, right, top, bottom
+
+
+def client_geometry(window):
+    values = {}
+    for line in subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True).stdout.splitlines():
+        if ":" in line:
+            name, _, value = line.strip().partition(":")
+            values[name] = value.strip()
+    return (int(values.get("Absolute upper-left X", 0)), int(values.get("Absolute upper-left Y", 0)),
+            int(values.get("Width", 0)), int(values.get("Height", 0)))
+
+
+def popups_stay_on_the_screen():
+    """On a small screen every popup, frame and title bar included, lies on the screen."""
+    started = start_checked("on the small screen")
+    if not started:
+        return
+    program, main_window, help_window, _ = started
+    check(open_popups(main_window, help_window, 3), "all three popups open on the small screen")
+    time.sleep(1.0)
+    screenshot("small-screen-popups.png")
+    for title in (USB_TITLE, MODE_TITLE, WIRELESS_TITLE):
+        window = visible_window(title).split()[0] if visible_window(title) else ""
+        if not window:
+            check(False, "the popup \"%s\" is shown" % title)
+            continue
+        x, y, width, height = client_geometry(window)
+        left, right, top, bottom = frame_extents(window)
+        outer = (x - left, y - top, x + width + right, y + height + bottom)
+        check(top > 0, "the window manager framed \"%s\" (title bar of %d pixels)" % (title, top))
+        check(outer[0] >= 0 and outer[1] >= 0 and outer[2] <= SCREEN[0] and outer[3] <= SCREEN[1],
+              "the popup \"%s\" with its frame lies on the %dx%d screen (%d,%d to %d,%d)"
+              % ((title,) + SCREEN + outer))
+    exit_program(program, main_window, "the program ends normally on the small screen")
+
+
+def menu_entries_at_double_scale():
+    """At double scale the board is wider than the window, yet every circle has its menu entry."""
+    started = start_checked("at double scale", {"QT_SCALE_FACTOR": "2"})
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    activate(help_window)
+    key("Escape")
+    time.sleep(0.5)
+    entries = wait_for(lambda: [n.name for n in find_all(app, lambda n: n.getRoleName() in ("menu item", "check menu item")
+                                                         and n.name in ("USB & CPU Type", "mPCIe / mSATA",
+                                                                        "Wireless Disable"))], 5)
+    check(sorted(set(entries)) == ["USB & CPU Type", "Wireless Disable", "mPCIe / mSATA"],
+          "the \"&Settings\" menu lists all three entries at double scale (found %s)" % sorted(set(entries)))
+    check(bool(pin_from_settings_menu(main_window, "w", WIRELESS_TITLE)),
+          "the \"&Wireless Disable\" popup opens from the menu at double scale")
+    screenshot("double-scale.png")
+    exit_program(program, main_window, "the program ends normally at double scale")
+
+
+SUITES = {
+    "desktop": [walkthrough, close_command, closing_with_popups_open, keyboard_alone, screen_reader,
+                display_cannot_be_opened],
+    "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale],
+}
+
+
+def main():
+    subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    for scenario in SUITES[SUITE]:
+        print("-- " + (scenario.__doc__ or scenario.__name__).strip().splitlines()[0], flush=True)
+        scenario()
+    print("%d failure(s)" % len(failures))
+    sys.exit(1 if failures else 0)
+
+
+main()

@@ -1,9 +1,12 @@
 #!/bin/bash
 # Starts a virtual X server and a session bus, then drives the program through e2e.py.
-# Usage: run.sh <path of the Settings program> <folder for screenshots>
+# Usage: run.sh <path of the Settings program> <folder for screenshots> [WIDTHxHEIGHT [suite]]
+# The suite names the group of checks in e2e.py that suits the screen size (default: desktop).
 set -euo pipefail
 program=$1
 output=${2:-e2e-out}
+size=${3:-1280x1024}
+suite=${4:-desktop}
 here=$(cd "$(dirname "$0")" && pwd)
 
 display=""
@@ -15,7 +18,7 @@ for number in $(seq 91 140); do
 done
 [ -n "$display" ] || { echo "no free X display number"; exit 1; }
 
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=":$display"
@@ -31,4 +34,4 @@ export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 export XDG_RUNTIME_DIR=$(mktemp -d)
 mkdir -p "$output"
-dbus-run-session -- /usr/bin/python3 "$here/e2e.py" "$program" "$output"
+dbus-run-session -- /usr/bin/python3 "$here/e2e.py" "$program" "$output" "$size" "$suite"
