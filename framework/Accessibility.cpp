@@ -245,7 +245,11 @@ void NotifyAccessibleFocus(const TControl* control)
 
 void AnnounceAccessible(const TControl* control, const std::string& text)
 {
-    if (!QAccessible::isActive() || !control)
+    if (!control)
+        return;
+    if (Application && Application->AnnouncementHandler())
+        Application->AnnouncementHandler()(control, text);
+    if (!QAccessible::isActive())
         return;
     QAccessibleInterface* face = InterfaceOf(control);
     // Qt's bridge talks to screen readers over its own bus connection, naming each object by its

@@ -37,6 +37,7 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 using TMessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
+using TAnnouncementHandler = std::function<void(const TControl* control, const std::string& text)>;
 
 // The running program: owns the forms, runs the event loop, announces idle moments,
 // tracks the control under the pointer and reports errors.
@@ -70,6 +71,9 @@ public:
     // A modal message box; a test can answer it through the handler instead.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     void SetMessageBoxHandler(TMessageBoxHandler handler) { FMessageBoxHandler = std::move(handler); }
+    // Tests hear what is announced to screen readers through the handler as well.
+    const TAnnouncementHandler& AnnouncementHandler() const { return FAnnouncementHandler; }
+    void SetAnnouncementHandler(TAnnouncementHandler handler) { FAnnouncementHandler = std::move(handler); }
 
     // Queues a message for a form; it is delivered from the event loop if the form still exists.
     void PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
@@ -97,6 +101,7 @@ private:
     TControl* FMouseControl = nullptr;
     bool FTerminated = false;
     TMessageBoxHandler FMessageBoxHandler;
+    TAnnouncementHandler FAnnouncementHandler;
     int FTimerLimit = -1;
     int FTimersInUse = 0;
 };

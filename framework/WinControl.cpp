@@ -283,7 +283,12 @@ void TWinControl::SetFocus()
 
 void TWinControl::PrepareFocus()
 {
-    FocusTarget()->setFocus(Qt::OtherFocusReason);
+    QWidget* target = FocusTarget();
+    // Someone working with the keyboard sees where it went, also in the window that opens now.
+    const QWidget* before = QApplication::focusWidget();
+    if (before && before->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* TWinControl::FocusTarget() const
@@ -364,6 +369,7 @@ bool TWinControl::GraphicKeyEvent(QEvent* event)
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         const int from = index < 0 ? (back ? static_cast<int>(FTabGraphics.size()) - 1 : 0) : index + (back ? -1 : 1);
         TControl* next = ReachableGraphic(from, back ? -1 : 1);
+        ClientWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         SetFocusedGraphic(next);
         // Past the last one, Tab goes on to the next widget of the window.
         return next != nullptr;

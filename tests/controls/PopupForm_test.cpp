@@ -2,6 +2,7 @@
 
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "controls/DipSwitch.h"
 #include "controls/RadioPanel.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMargins>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <string>
@@ -472,4 +474,33 @@ TEST_F(PopupFormTest, ScreenReadersFindTheMemoAndTheStatusBarByTheirPurpose)
     QAccessibleInterface* status = QAccessible::queryAccessibleInterface(popup->PopupStatus()->Widget());
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
+
+    auto* bank = new TDipSwitch(Board.Host);
+    bank->SetParent(Panel);
+    bank->SetNumSwitches(2);
+    EXPECT_EQ(bank->AccessibleName(), "mPCIe / mSATA") << "the bank is named after its popup's circle";
+    bank->SetBinaryValueStr("01");
+    EXPECT_EQ(bank->AccessibleDescription(), "switch 1 OFF, switch 2 ON");
+    bank->SetHint("Slot modes");
+    EXPECT_EQ(bank->AccessibleName(), "Slot modes") << "a hint still names the bank";
+}
+
+TEST_F(PopupFormTest, AChangedBankInAShownPopupIsAnnouncedWithItsNewPositions)
+{
+    std::vector<std::string> heard;
+    Application->SetAnnouncementHandler([&](const TControl*, const std::string& text) { heard.push_back(text); });
+    TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
+    ASSERT_NE(popup, nullptr);
+    auto* bank = new TDipSwitch(Board.Host);
+    bank->SetParent(Panel);
+    bank->SetNumSwitches(2);
+    heard.clear();
+    bank->SetBinaryValueStr("01");
+    bank->SetBinaryValueStr("01");
+    EXPECT_EQ(heard, (std::vector<std::string>{"mPCIe / mSATA: switch 1 OFF, switch 2 ON"}))
+        << "one announcement per change, none for the same value";
+    popup->Close();
+    bank->SetBinaryValueStr("11");
+    EXPECT_EQ(heard.size(), 1u) << "a bank that is not shown says nothing";
+    Application->SetAnnouncementHandler(nullptr);
 }

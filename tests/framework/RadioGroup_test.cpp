@@ -235,6 +235,36 @@ TEST_F(RadioGroupTest, ButtonsFillOneColumnEvenlyBelowTheCaption)
     EXPECT_LE(first.right(), 185);
 }
 
+TEST_F(RadioGroupTest, ButtonsLieInsideTheFrameBelowTheCaptionAsInANativeGroupBox)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        const char* items;
+    };
+    // The sizes of the board's option groups, and a roomier one.
+    const Case cases[] = {
+        {"USB lane", 184, 56, "USB #0\nUSB #1"},
+        {"slot mode", 96, 56, "mPCIe\nmSATA"},
+        {"roomy", 185, 105, "Off\nOn\nAuto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        A->SetCaption(c.what);
+        A->Items().SetText(c.items);
+        A->SetBounds(0, 0, c.width, c.height);
+        const QRect inside = A->ContentsRect();
+        EXPECT_GT(inside.top(), QFontMetrics(A->Font().ToQFont()).height() / 2) << "below the frame's top line";
+        for (int i = 0; i < A->Items().Count(); ++i) {
+            const QRect button = A->Button(i)->geometry();
+            EXPECT_TRUE(inside.contains(button)) << "item " << i << " at " << button.y() << ".." << button.bottom()
+                                                 << " inside " << inside.y() << ".." << inside.bottom();
+            EXPECT_GT(button.left(), inside.left()) << "a native group box's side margin";
+            EXPECT_GE(button.height(), std::min(A->Button(i)->sizeHint().height(), inside.height() / A->Items().Count()));
+        }
+    }
+}
+
 TEST_F(RadioGroupTest, ColumnsSplitTheButtonsSideBySide)
 {
     A->Items().Add("Manual");
