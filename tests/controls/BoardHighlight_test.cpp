@@ -762,8 +762,13 @@ TEST_F(HighlightLifetimeTest, TheHostDestroyedWithPopupsOpenTakesThemAlong)
 
 void SendKey(Qt::Key key)
 {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        ADD_FAILURE() << "no widget has the keyboard";
+        return;
+    }
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QApplication::sendEvent(target, &press);
     THighlightBoard::ProcessMessages();
 }
 

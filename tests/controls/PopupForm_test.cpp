@@ -459,8 +459,10 @@ TEST_F(PopupFormTest, AShownAgainPopupHasTheKeyboardOnItsOptionNotOnDone)
     Highlight->MenuEntryClick(Highlight);
     THighlightBoard::ProcessMessages();
     EXPECT_TRUE(popup->Visible());
-    EXPECT_FALSE(popup->DoneButton()->Focused()) << "Space must not close the popup that just opened";
-    EXPECT_TRUE(box->Focused());
+    // The control that gets the keyboard as soon as the window is active.
+    const QWidget* keyboard = popup->Widget()->focusWidget();
+    EXPECT_NE(keyboard, popup->DoneButton()->Widget()) << "Space must not close the popup that just opened";
+    EXPECT_EQ(keyboard, box->Widget());
 }
 
 TEST_F(PopupFormTest, ScreenReadersFindTheMemoAndTheStatusBarByTheirPurpose)
