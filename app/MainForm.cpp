@@ -2,13 +2,13 @@
 
 #include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"
-#include "framework/Application.h"
-#include "framework/CheckBox.h"
-#include "framework/ClassRegistry.h"
-#include "framework/GroupBox.h"
-#include "framework/Label.h"
-#include "framework/Menus.h"
-#include "framework/RadioGroup.h"
+#include "framework/kernel/Application.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/widgets/GroupBox.h"
+#include "framework/widgets/Label.h"
+#include "framework/kernel/Menus.h"
+#include "framework/widgets/RadioGroup.h"
 
 #include <QFile>
 

@@ -3,11 +3,11 @@
 #include "controls/BoardImage.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Canvas.h"
-#include "framework/CheckBox.h"
-#include "framework/Form.h"
-#include "framework/RadioGroup.h"
+#include "framework/kernel/Application.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/kernel/Form.h"
+#include "framework/widgets/RadioGroup.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

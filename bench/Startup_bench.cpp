@@ -1,6 +1,6 @@
 #include "app/MainForm.h"
 #include "controls/BoardImage.h"
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 #include "controls/BoardImage.h"
 
 #include "controls/BoardHighlight.h"
-#include "framework/Application.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Form.h"
-#include "framework/FormReader.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/kernel/Form.h"
+#include "framework/forms/FormReader.h"
+#include "framework/kernel/Menus.h"
 
 #include <QByteArray>
 

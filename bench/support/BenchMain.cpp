@@ -1,6 +1,6 @@
 #include "support/BenchMain.h"
 
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 
 #include <QtGlobal>
 #include <benchmark/benchmark.h>

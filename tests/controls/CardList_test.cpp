@@ -1,11 +1,11 @@
 #include "controls/PCIForm.h"
 #include "controls/SetupSupporter.h"
 
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Label.h"
-#include "framework/Memo.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Label.h"
+#include "framework/widgets/Memo.h"
+#include "framework/kernel/Menus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "controls/HelpDocument.h"
 
-#include "framework/Application.h"
-#include "framework/RtfReader.h"
+#include "framework/kernel/Application.h"
+#include "framework/codecs/RtfReader.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

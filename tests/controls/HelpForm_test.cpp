@@ -2,10 +2,10 @@
 
 #include "controls/BoardImage.h"
 #include "controls/HelpDocument.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Label.h"
-#include "framework/RichEdit.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Label.h"
+#include "framework/widgets/RichEdit.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

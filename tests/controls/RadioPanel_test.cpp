@@ -1,7 +1,7 @@
 #include "controls/RadioPanel.h"
 
-#include "framework/ClassRegistry.h"
-#include "framework/FormReader.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/FormReader.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 #include "controls/HelpDocument.h"
 #include "controls/HelpForm.h"
 #include "controls/TechForm.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Exceptions.h"
-#include "framework/FormReader.h"
-#include "framework/Label.h"
-#include "framework/RichEdit.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/FormReader.h"
+#include "framework/widgets/Label.h"
+#include "framework/widgets/RichEdit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "controls/TechForm.h"
 
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Memo.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Memo.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "controls/BoardImage.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Form.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Form.h"
+#include "framework/kernel/Menus.h"
 
 #include <QImage>
 #include <QPixmap>

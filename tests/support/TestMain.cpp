@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 
 #include <QtCore/qglobal.h>
 #include <gtest/gtest.h>
