@@ -8,27 +8,19 @@
 #include "framework/widgets/GroupBox.h"
 #include "framework/widgets/Label.h"
 #include "framework/kernel/Menus.h"
+#include "framework/core/Resources.h"
 #include "framework/widgets/RadioGroup.h"
 
-#include <QFile>
-
 TMainForm* MainForm = nullptr;
-
-// The embedded resources live in a static library; make sure they are linked in and registered.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
 std::string ReadDefinition()
 {
-    InitResources();
-    QFile file(":/resources/MainForm.dfm");
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<std::string> definition = ReadEmbeddedResource("MainForm.dfm");
+    if (!definition)
         throw Exception("The main window's form definition is missing from the program.");
-    return file.readAll().toStdString();
+    return std::move(*definition);
 }
 
 // The character for an option: the code of "0" or "1" XOR the low byte of the index or flag.

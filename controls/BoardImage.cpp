@@ -7,7 +7,6 @@
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
 
-#include <QByteArray>
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomPanel(owner)
 {
@@ -213,6 +212,6 @@ void TBoardImage::RegisterClass(TClassRegistry& registry)
         .Property<TBoardImage>("Picture.Data", [](TBoardImage& b, const FormValue& v, TReader&) {
             if (v.kind != FormValue::Kind::Binary)
                 throw EReadError(v.line, "Picture data in braces was expected.");
-            b.Picture().LoadJpegData(QByteArray(reinterpret_cast<const char*>(v.bytes.data()), static_cast<int>(v.bytes.size())));
+            b.Picture().LoadJpegData(v.bytes);
         });
 }

@@ -2,7 +2,7 @@
 
 #include "framework/core/FreeWatch.h"
 #include "framework/graphics/Picture.h"
-#include "framework/kernel/WinControl.h"
+#include "framework/kernel/Panel.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/Strings.h"
-#include "framework/kernel/WinControl.h"
+#include "framework/kernel/Panel.h"
 
 class TClassRegistry;
 

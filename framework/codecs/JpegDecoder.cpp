@@ -2,6 +2,8 @@
 
 #include "framework/core/Exceptions.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h uses FILE without including it
 

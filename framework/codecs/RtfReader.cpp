@@ -1,5 +1,6 @@
 #include "framework/codecs/RtfReader.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "framework/core/Exceptions.h"
 
-#include <QByteArray>
+class QByteArray;
 
 class QTextDocument;
 

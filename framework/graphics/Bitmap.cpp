@@ -2,6 +2,8 @@
 
 #include "framework/codecs/JpegDecoder.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <stdexcept>
 
 TBitmap::TBitmap() : FCanvas(&FImage)
@@ -53,9 +55,9 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const
     return copy;
 }
 
-void TJPEGImage::LoadFromData(const QByteArray& data)
+void TJPEGImage::LoadFromData(std::span<const unsigned char> data)
 {
-    FImage = DecodeJpeg(data);
+    FImage = DecodeJpeg(QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const

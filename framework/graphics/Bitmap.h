@@ -2,10 +2,10 @@
 
 #include "framework/graphics/Canvas.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 // A picture that can draw itself onto a canvas: a bitmap or a decoded JPEG image.
 class TGraphic {
@@ -58,7 +58,7 @@ private:
 class TJPEGImage : public TGraphic {
 public:
     // Throws EInvalidGraphic when the data is not a complete, valid JPEG.
-    void LoadFromData(const QByteArray& data);
+    void LoadFromData(std::span<const unsigned char> data);
     int Width() const override { return FImage.width(); }
     int Height() const override { return FImage.height(); }
     void Draw(TCanvas& canvas, const TRect& rect) const override;

@@ -1,5 +1,8 @@
 #include "framework/graphics/Canvas.h"
+#include "framework/qt/QtGeometry.h"
 
+#include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -43,8 +46,7 @@ void TCanvas::ResetClip()
 
 TRect TCanvas::ClipRect() const
 {
-    const QRect r = TargetClip().translated(-FOrigin.X, -FOrigin.Y);
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return FromQRect(TargetClip().translated(-FOrigin.X, -FOrigin.Y));
 }
 
 QRect TCanvas::TargetClip() const
@@ -53,7 +55,7 @@ QRect TCanvas::TargetClip() const
         return {};
     QRect area(0, 0, FImage->width(), FImage->height());
     if (FClipped)
-        area &= QRect(FClip.Left + FOrigin.X, FClip.Top + FOrigin.Y, FClip.Width(), FClip.Height());
+        area &= ToQRect(FClip).translated(ToQPoint(FOrigin));
     return area;
 }
 
@@ -81,7 +83,7 @@ void TCanvas::FillRect(const TRect& rect)
 {
     if (!FImage || rect.Width() <= 0 || rect.Height() <= 0)
         return;
-    Painter().fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), ToQColor(Brush.Color));
+    Painter().fillRect(ToQRect(rect), ToQColor(Brush.Color));
 }
 
 void TCanvas::Rectangle(const TRect& rect)
@@ -153,14 +155,14 @@ void TCanvas::StretchDraw(const TRect& rect, const QImage& image)
 {
     if (!FImage || image.isNull())
         return;
-    Painter().drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), image);
+    Painter().drawImage(ToQRect(rect), image);
 }
 
 TColor TCanvas::Pixel(int x, int y) const
 {
     if (!FImage)
         return clNone;
-    const QPoint p(x + FOrigin.X, y + FOrigin.Y);
+    const QPoint p = ToQPoint({x + FOrigin.X, y + FOrigin.Y});
     if (!QRect(0, 0, FImage->width(), FImage->height()).contains(p))
         return clNone;
     return FromQColor(QColor::fromRgb(FImage->pixel(p)));
@@ -169,7 +171,7 @@ TColor TCanvas::Pixel(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     Release();
-    const QPoint p(x + FOrigin.X, y + FOrigin.Y);
+    const QPoint p = ToQPoint({x + FOrigin.X, y + FOrigin.Y});
     if (FImage && TargetClip().contains(p))
         FImage->setPixel(p, ToQColor(color).rgb());
 }
@@ -187,7 +189,7 @@ void BitBlt(TCanvas& dst, int x, int y, int w, int h, TCanvas& src, int sx, int 
     const QPoint shift(sx + src.Origin().X - target.left(), sy + src.Origin().Y - target.top());
     QRect area = target;
     const TRect dc = dst.ClipRect();
-    area &= QRect(dc.Left + dst.Origin().X, dc.Top + dst.Origin().Y, dc.Width(), dc.Height());
+    area &= ToQRect(dc).translated(ToQPoint(dst.Origin()));
     area &= QRect(0, 0, from->width(), from->height()).translated(-shift);
     if (area.isEmpty())
         return;

@@ -1,6 +1,8 @@
 #include "framework/graphics/Graphics.h"
 
-#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
 #include <QPalette>
 
 TColor FromQColor(const QColor& color)
@@ -12,7 +14,7 @@ TColor ColorToRGB(TColor color)
 {
     if ((color & clSystemColor) != clSystemColor)
         return color & 0xFFFFFF;
-    const QPalette palette = QApplication::palette();
+    const QPalette palette = QGuiApplication::palette();
     switch (color) {
     case clWindow: return FromQColor(palette.color(QPalette::Base));
     case clWindowText: return FromQColor(palette.color(QPalette::Text));

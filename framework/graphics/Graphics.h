@@ -2,9 +2,10 @@
 
 #include "framework/core/Types.h"
 
-#include <QFont>
-#include <QColor>
 #include <string>
+
+class QColor;
+class QFont;
 
 enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;

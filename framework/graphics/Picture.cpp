@@ -1,8 +1,7 @@
 #include "framework/graphics/Picture.h"
 
 #include "framework/core/Exceptions.h"
-
-#include <QFile>
+#include "framework/core/Resources.h"
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
@@ -22,13 +21,13 @@ void TPicture::LoadFromResource(const std::string& name)
     // Only names inside the embedded resources: the program reads no outside file.
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         throw EInvalidGraphic("\"" + name + "\" is not the name of an embedded picture.");
-    QFile file(QString::fromStdString(":/resources/" + name));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<std::string> data = ReadEmbeddedResource(name);
+    if (!data)
         throw EInvalidGraphic("The embedded picture \"" + name + "\" does not exist.");
-    LoadJpegData(file.readAll());
+    LoadJpegData({reinterpret_cast<const unsigned char*>(data->data()), data->size()});
 }
 
-void TPicture::LoadJpegData(const QByteArray& data)
+void TPicture::LoadJpegData(std::span<const unsigned char> data)
 {
     auto jpeg = std::make_unique<TJPEGImage>();
     jpeg->LoadFromData(data);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 // Holds one graphic of any kind and tells its owner when the content changes.
@@ -15,7 +16,8 @@ public:
     void Assign(const TPicture& other);
     // Loads a JPEG from the program's embedded resources (":/resources/" + name).
     void LoadFromResource(const std::string& name);
-    void LoadJpegData(const QByteArray& data);
+    // Throws EInvalidGraphic when the bytes are not a complete, valid JPEG; the old content then stays.
+    void LoadJpegData(std::span<const unsigned char> data);
     int Width() const { return FGraphic ? FGraphic->Width() : 0; }
     int Height() const { return FGraphic ? FGraphic->Height() : 0; }
 

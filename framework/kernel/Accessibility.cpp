@@ -4,6 +4,7 @@
 #include "framework/kernel/Control.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/kernel/WinControl.h"
+#include "framework/qt/QtGeometry.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -73,7 +74,7 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override
     {
-        return FControl->Parent() ? FControl->Parent()->ClientWidget()->window()->windowHandle() : nullptr;
+        return FControl->Parent() ? ClientWidgetOf(*FControl->Parent())->window()->windowHandle() : nullptr;
     }
     QAccessibleInterface* parent() const override { return InterfaceOf(FControl->Parent()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -85,7 +86,7 @@ public:
     QRect rect() const override
     {
         const TPoint origin = FControl->ClientToScreen({0, 0});
-        return QRect(origin.X, origin.Y, FControl->Width(), FControl->Height());
+        return ToQRect(Bounds(origin.X, origin.Y, FControl->Width(), FControl->Height()));
     }
     QAccessible::Role role() const override { return QtRole(FControl->AccessibleRole()); }
     QAccessible::State state() const override { return QtState(*FControl); }
@@ -159,7 +160,7 @@ QAccessibleInterface* InterfaceOf(const TControl* control)
     if (!control)
         return nullptr;
     if (control->IsWindowed())
-        return QAccessible::queryAccessibleInterface(static_cast<const TWinControl*>(control)->ClientWidget());
+        return QAccessible::queryAccessibleInterface(ClientWidgetOf(*static_cast<const TWinControl*>(control)));
     // Qt's registry owns the interface; the control keeps its id until it is destroyed.
     if (control->AccessibleId())
         return QAccessible::accessibleInterface(control->AccessibleId());
@@ -176,7 +177,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
         return nullptr;
     TWinControl* control = bridge->Control();
     // Standard widgets keep Qt's own interfaces; painted ones and window clients get ours.
-    if (widget != control->ClientWidget() || !control->PaintsItself())
+    if (widget != ClientWidgetOf(*control) || !control->PaintsItself())
         return nullptr;
     return new TWinControlAccessible(widget, control);
 }

@@ -6,6 +6,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/kernel/WinControl.h"
+#include "framework/qt/QtGeometry.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -66,14 +67,14 @@ private:
 
 TControl* ControlAtScreen(TPoint position)
 {
-    const QPoint global(position.X, position.Y);
+    const QPoint global = ToQPoint(position);
     QWidget* widget = QApplication::widgetAt(global);
     TWinControl* control = ControlOfWidget(widget);
     if (!control)
         return nullptr;
-    const QPoint local = control->ClientWidget()->mapFromGlobal(global);
-    if (widget == control->ClientWidget())
-        if (TControl* graphic = control->GraphicControlAt({local.x(), local.y()}))
+    const QPoint local = ClientWidgetOf(*control)->mapFromGlobal(global);
+    if (widget == ClientWidgetOf(*control))
+        if (TControl* graphic = control->GraphicControlAt(FromQPoint(local)))
             return graphic;
     return control;
 }
@@ -298,8 +299,7 @@ TPoint TScreen::CursorPos() const
 {
     if (FCursorOverride)
         return *FCursorOverride;
-    const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+    return FromQPoint(QCursor::pos());
 }
 
 TPoint GetCursorPos()

@@ -2,7 +2,6 @@
 
 #include "framework/core/Component.h"
 
-#include <QObject>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <vector>
 
 class QApplication;
+class QObject;
 class TControl;
 class TForm;
 class TScreen;

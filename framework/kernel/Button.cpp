@@ -3,6 +3,8 @@
 #include "framework/kernel/Application.h"
 #include "framework/qt/QtBridge.h"
 
+#include <QColor>
+#include <QFont>
 #include <QKeyEvent>
 #include <QPushButton>
 

@@ -6,6 +6,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/WinControl.h"
 #include "framework/core/Exceptions.h"
+#include "framework/qt/QtGeometry.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -117,8 +118,7 @@ TPoint TControl::ClientToScreen(TPoint p) const
     TPoint result{p.X + FLeft, p.Y + FTop};
     if (IsWindowed() && !FParent) {
         const auto* window = static_cast<const TWinControl*>(this);
-        const QPoint origin = window->ClientWidget()->mapToGlobal(QPoint(0, 0));
-        return {p.X + origin.x(), p.Y + origin.y()};
+        return FromQPoint(window->ClientWidget()->mapToGlobal(ToQPoint(p)));
     }
     return FParent ? FParent->ClientToScreen(result) : result;
 }

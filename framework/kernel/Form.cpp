@@ -4,6 +4,7 @@
 #include "framework/kernel/Button.h"
 #include "framework/kernel/Menus.h"
 #include "framework/qt/QtBridge.h"
+#include "framework/qt/QtGeometry.h"
 
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -158,7 +159,7 @@ void TForm::PlaceOnShow()
     if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
         TForm* main = Application ? Application->MainForm() : nullptr;
         if (main && main != this && main->Showing())
-            area = QRect(main->Left(), main->Top(), main->Width(), main->Height());
+            area = ToQRect(main->BoundsRect());
     }
     if (area.isNull() && (FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter
                           || FPosition == poOwnerFormCenter))

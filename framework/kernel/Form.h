@@ -25,7 +25,6 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    QWidget* ClientWidget() const override { return FClient; }
     int ClientWidth() const override;
     int ClientHeight() const override;
     void SetClientWidth(int width);
@@ -68,6 +67,7 @@ public:
     TAccessibleRole AccessibleRole() const override { return arWindow; }
 
 protected:
+    QWidget* ClientWidget() const override { return FClient; }
     void UpdateWidgetGeometry() override;
     void TextChanged() override;
     // Runs OnCreate once the form and its definition are complete.

@@ -70,7 +70,6 @@ public:
     // Rebuilds the Qt menu bar from the model.
     void Rebuild();
     void UpdateItem(const TMenuItem* item);
-    QMenuBar* MenuBar() const { return FBar; }
 
 private:
     void Fill(QWidget* target, TMenuItem* parent);

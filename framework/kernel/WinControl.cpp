@@ -1,7 +1,9 @@
 #include "framework/kernel/WinControl.h"
 
 #include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
 #include "framework/qt/QtBridge.h"
+#include "framework/qt/QtGeometry.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -54,6 +56,26 @@ TWinControl* ControlOfWidget(QWidget* widget)
         if (auto* bridge = dynamic_cast<IBridge*>(widget); bridge && bridge->Control())
             return bridge->Control();
     return nullptr;
+}
+
+QWidget* WidgetOf(const TWinControl& control)
+{
+    return control.Widget();
+}
+
+QWidget* ClientWidgetOf(const TWinControl& control)
+{
+    return control.ClientWidget();
+}
+
+QWidget* TestSeam::Widget(const TWinControl* control)
+{
+    return WidgetOf(*control);
+}
+
+QWidget* TestSeam::ClientWidget(const TWinControl* control)
+{
+    return ClientWidgetOf(*control);
 }
 
 TWinControl::TWinControl(TComponent* owner, QWidget* widget)
@@ -333,7 +355,7 @@ void TWinControl::PaintAll(QWidget* target, const QRect& dirty)
     TCanvas canvas(&FPaintImage);
     canvas.Font.Assign(Font());
     // Only the part that needs it is drawn again; the rest of the picture is still valid.
-    canvas.SetClipRect({dirty.left(), dirty.top(), dirty.left() + dirty.width(), dirty.top() + dirty.height()});
+    canvas.SetClipRect(FromQRect(dirty));
     FPaintCanvas = &canvas;
     try {
         PaintWindow(canvas);
@@ -356,8 +378,7 @@ void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& dirty)
     for (TControl* control : std::vector<TControl*>(FControls)) {
         if (control->IsWindowed() || !control->Visible())
             continue;
-        const TRect bounds = control->BoundsRect();
-        if (!dirty.intersects(QRect(bounds.Left, bounds.Top, bounds.Width(), bounds.Height())))
+        if (!dirty.intersects(ToQRect(control->BoundsRect())))
             continue;
         static_cast<TGraphicControl*>(control)->PaintOn(canvas);
     }
@@ -366,8 +387,7 @@ void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& dirty)
 bool TWinControl::MouseEvent(QWidget* source, QEvent* event)
 {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint local = mouse->position().toPoint();
-    const TPoint point{local.x(), local.y()};
+    const TPoint point = FromQPoint(mouse->position().toPoint());
     TShiftState shift = ShiftOf(mouse->modifiers(), mouse->buttons());
     TControl* target = FMouseTarget;
     if (!target || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
@@ -439,49 +459,4 @@ void TCustomControl::PaintWindow(TCanvas& canvas)
     // The background in the control's colour first, as the window system erases it.
     TWinControl::PaintWindow(canvas);
     Paint();
-}
-
-TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner)
-{
-    SetBounds(0, 0, 185, 41);
-}
-
-void TCustomPanel::Paint()
-{
-    TCanvas& canvas = Canvas();
-    TRect rect = ClientRect();
-    canvas.Brush.Color = Color();
-    canvas.Brush.Style = bsSolid;
-    canvas.FillRect(rect);
-    DrawBevel(rect, FBevelOuter);
-    rect = {rect.Left + FBorderWidth, rect.Top + FBorderWidth, rect.Right - FBorderWidth, rect.Bottom - FBorderWidth};
-    DrawBevel(rect, FBevelInner);
-    if (!Caption().empty()) {
-        canvas.Brush.Style = bsClear;
-        canvas.Font.Assign(Font());
-        const int x = (rect.Left + rect.Right - canvas.TextWidth(Caption())) / 2;
-        const int y = (rect.Top + rect.Bottom - canvas.TextHeight(Caption())) / 2;
-        canvas.TextOut(x, y, Caption());
-    }
-}
-
-void TCustomPanel::DrawBevel(TRect& rect, TBevelCut cut)
-{
-    if (cut == bvNone)
-        return;
-    TCanvas& canvas = Canvas();
-    const TColor light = cut == bvRaised ? clWhite : clGray;
-    const TColor dark = cut == bvRaised ? clGray : clWhite;
-    for (int i = 0; i < FBevelWidth; ++i) {
-        if (cut != bvSpace) {
-            canvas.Pen.Color = light;
-            canvas.MoveTo(rect.Left, rect.Bottom - 1);
-            canvas.LineTo(rect.Left, rect.Top);
-            canvas.LineTo(rect.Right - 1, rect.Top);
-            canvas.Pen.Color = dark;
-            canvas.LineTo(rect.Right - 1, rect.Bottom - 1);
-            canvas.LineTo(rect.Left, rect.Bottom - 1);
-        }
-        rect = {rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1};
-    }
 }

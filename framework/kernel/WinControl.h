@@ -25,10 +25,6 @@ public:
     TControl* Controls(int index) const { return FControls.at(index); }
     int IndexOfControl(const TControl* control) const;
 
-    QWidget* Widget() const { return FWidget; }
-    // Where child controls' widgets live; the client area.
-    virtual QWidget* ClientWidget() const { return FWidget; }
-
     void SetParent(TWinControl* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
     void SetVisible(bool visible) override;
@@ -62,6 +58,12 @@ public:
     virtual bool PaintsItself() const { return true; }
 
 protected:
+    QWidget* Widget() const { return FWidget; }
+    // Where child controls' widgets live; the client area.
+    virtual QWidget* ClientWidget() const { return FWidget; }
+    friend QWidget* WidgetOf(const TWinControl& control);
+    friend QWidget* ClientWidgetOf(const TWinControl& control);
+
     // Draws the control's own face; by default a fill with its colour.
     virtual void PaintWindow(TCanvas& canvas);
     // Pushes the model's bounds to the widget.
@@ -108,40 +110,4 @@ protected:
 
 private:
     TCanvas FIdleCanvas;
-};
-
-// A container with bevels and an optional caption.
-class TCustomPanel : public TCustomControl {
-    LAYER_CLASS(TCustomPanel, TCustomControl)
-public:
-    explicit TCustomPanel(TComponent* owner);
-    TBevelCut BevelInner() const { return FBevelInner; }
-    void SetBevelInner(TBevelCut cut) { if (cut != FBevelInner) { FBevelInner = cut; Invalidate(); } }
-    TBevelCut BevelOuter() const { return FBevelOuter; }
-    void SetBevelOuter(TBevelCut cut) { if (cut != FBevelOuter) { FBevelOuter = cut; Invalidate(); } }
-    int BevelWidth() const { return FBevelWidth; }
-    void SetBevelWidth(int width) { if (width != FBevelWidth) { FBevelWidth = width; Invalidate(); } }
-    int BorderWidth() const { return FBorderWidth; }
-    void SetBorderWidth(int width) { if (width != FBorderWidth) { FBorderWidth = width; Invalidate(); } }
-    bool FullRepaint() const { return FFullRepaint; }
-    void SetFullRepaint(bool full) { FFullRepaint = full; }
-
-protected:
-    void Paint() override;
-
-private:
-    void DrawBevel(TRect& rect, TBevelCut cut);
-
-    TBevelCut FBevelInner = bvNone;
-    TBevelCut FBevelOuter = bvRaised;
-    int FBevelWidth = 1;
-    int FBorderWidth = 0;
-    bool FFullRepaint = true;
-};
-
-// A plain panel as a form definition places it.
-class TPanel : public TCustomPanel {
-    LAYER_CLASS(TPanel, TCustomPanel)
-public:
-    using TCustomPanel::TCustomPanel;
 };

@@ -46,5 +46,9 @@ private:
     TWinControl* FControl = nullptr;
 };
 
+// The layer's own way to the widgets behind a control; outside the layer only the test seam has it.
+QWidget* WidgetOf(const TWinControl& control);
+QWidget* ClientWidgetOf(const TWinControl& control);
+
 // The control that a widget or one of its ancestors stands for; nullptr if none.
 TWinControl* ControlOfWidget(QWidget* widget);

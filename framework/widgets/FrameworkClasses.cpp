@@ -4,6 +4,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/Panel.h"
 #include "framework/widgets/StandardClasses.h"
 
 namespace {

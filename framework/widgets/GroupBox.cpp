@@ -3,6 +3,8 @@
 #include "framework/qt/QtBridge.h"
 #include "framework/core/Strings.h"
 
+#include <QColor>
+#include <QFont>
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleOptionGroupBox>

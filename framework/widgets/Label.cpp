@@ -3,6 +3,10 @@
 #include "framework/graphics/Canvas.h"
 #include "framework/core/Strings.h"
 
+#include <QSize>
+#include <QString>
+#include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 

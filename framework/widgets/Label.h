@@ -2,8 +2,8 @@
 
 #include "framework/kernel/Control.h"
 
-#include <QSize>
-#include <QString>
+class QSize;
+class QString;
 
 // A caption drawn on its parent: one or more lines, aligned horizontally and vertically,
 // optionally word-wrapped, sized to its text when AutoSize is on.

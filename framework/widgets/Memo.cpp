@@ -2,6 +2,8 @@
 
 #include "framework/qt/QtBridge.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 

@@ -3,6 +3,8 @@
 #include "framework/kernel/Application.h"
 #include "framework/core/Exceptions.h"
 
+#include <QColor>
+#include <QFont>
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -107,4 +109,9 @@ void TRadioGroup::FontChanged()
 {
     TCustomGroupBox::FontChanged();
     ArrangeButtons();
+}
+
+QRadioButton* TestSeam::RadioButton(const TRadioGroup* group, int index)
+{
+    return group->FButtons.at(index);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/kernel/TestSeam.h"
 #include "framework/widgets/GroupBox.h"
 #include "framework/core/Strings.h"
 
@@ -25,14 +26,13 @@ public:
     void SetItemIndex(int index);
     int Columns() const { return FColumns; }
     void SetColumns(int columns);
-    // The Qt button that stands for item i.
-    QRadioButton* Button(int index) const { return FButtons.at(index); }
 
 protected:
     void ClientResized(int oldWidth, int oldHeight) override;
     void FontChanged() override;
 
 private:
+    friend QRadioButton* TestSeam::RadioButton(const TRadioGroup* group, int index);
     void ItemsChanged();
     void ButtonClicked(int index);
     void PushItemIndex();

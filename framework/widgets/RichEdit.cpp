@@ -3,6 +3,7 @@
 #include "framework/qt/QtBridge.h"
 #include "framework/codecs/RtfReader.h"
 
+#include <QByteArray>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -42,4 +43,9 @@ std::string TRichEdit::PlainText() const
 void TRichEdit::ReadOnlyChanged()
 {
     Edit()->setReadOnly(ReadOnly());
+}
+
+QTextDocument* TestSeam::Document(const TRichEdit* rich)
+{
+    return rich->Document();
 }

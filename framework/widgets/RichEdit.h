@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/kernel/TestSeam.h"
 #include "framework/widgets/Memo.h"
 
 class QTextDocument;
@@ -14,11 +15,12 @@ public:
     // Replaces the content with the RTF document; on ERtfError the control is left empty and the error passes on.
     void LoadRtf(const std::string& rtf);
     std::string PlainText() const;
-    QTextDocument* Document() const;
 
 protected:
     void ReadOnlyChanged() override;
 
 private:
+    friend QTextDocument* TestSeam::Document(const TRichEdit* rich);
+    QTextDocument* Document() const;
     QTextEdit* Edit() const;
 };

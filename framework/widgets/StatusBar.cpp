@@ -4,6 +4,8 @@
 #include "framework/qt/QtBridge.h"
 #include "framework/core/Strings.h"
 
+#include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QStatusBar>
 

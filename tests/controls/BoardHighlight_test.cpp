@@ -11,6 +11,7 @@
 #include "framework/forms/FormReader.h"
 #include "framework/widgets/Memo.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 
@@ -413,7 +414,7 @@ protected:
             break;
         case CloseBox: {
             QCloseEvent event;
-            QApplication::sendEvent(popup->Widget(), &event);
+            QApplication::sendEvent(TestSeam::Widget(popup), &event);
             break;
         }
         case CloseByCall:

@@ -5,6 +5,7 @@
 #include "framework/kernel/Button.h"
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
+#include "framework/kernel/Panel.h"
 #include "framework/widgets/Memo.h"
 
 #include <gtest/gtest.h>

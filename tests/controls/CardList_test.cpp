@@ -6,6 +6,7 @@
 #include "framework/widgets/Label.h"
 #include "framework/widgets/Memo.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +245,7 @@ TEST_F(CardListTest, EscClosesTheWindow)
     MakeHost();
     Build("1");
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(Sup->PCIForm->Widget(), &escape);
+    QApplication::sendEvent(TestSeam::Widget(Sup->PCIForm), &escape);
     EXPECT_FALSE(Sup->PCIForm->Visible());
 }
 

@@ -4,6 +4,7 @@
 #include "framework/codecs/RtfReader.h"
 #include "support/TestMain.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 
 #include <QStringList>

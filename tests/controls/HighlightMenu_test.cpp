@@ -9,6 +9,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/Panel.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 

@@ -11,6 +11,8 @@
 #include "framework/widgets/Label.h"
 #include "framework/widgets/RichEdit.h"
 
+#include <QColor>
+#include <QFont>
 #include <gtest/gtest.h>
 
 #include <QEventLoop>

@@ -2,6 +2,8 @@
 #include "framework/core/Exceptions.h"
 #include "framework/codecs/JpegDecoder.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <cstddef>
 #include <cstdint>
 

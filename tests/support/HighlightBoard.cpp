@@ -5,6 +5,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -88,7 +89,7 @@ void THighlightBoard::Paint()
 
 QImage THighlightBoard::Grab() const
 {
-    return Board->Widget()->grab().toImage();
+    return TestSeam::Widget(Board)->grab().toImage();
 }
 
 std::vector<std::string> THighlightBoard::TopLevelCaptions() const

@@ -1,6 +1,8 @@
 #include "framework/core/Exceptions.h"
 #include "framework/codecs/JpegDecoder.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <array>

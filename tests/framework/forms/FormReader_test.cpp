@@ -3,6 +3,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/Panel.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

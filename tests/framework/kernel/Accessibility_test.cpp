@@ -1,7 +1,9 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
+#include "framework/kernel/Panel.h"
 #include "framework/widgets/Label.h"
 #include "framework/kernel/WinControl.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>
@@ -41,7 +43,7 @@ protected:
     }
     void TearDown() override { delete Form; }
 
-    QAccessibleInterface* PanelInterface() const { return QAccessible::queryAccessibleInterface(Panel->Widget()); }
+    QAccessibleInterface* PanelInterface() const { return QAccessible::queryAccessibleInterface(TestSeam::Widget(Panel)); }
 
     QAccessibleInterface* KnobInterface() const
     {

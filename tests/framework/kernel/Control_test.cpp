@@ -1,9 +1,13 @@
 #include "framework/kernel/Application.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/kernel/Form.h"
+#include "framework/kernel/Panel.h"
 #include "framework/kernel/WinControl.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
+#include <QColor>
+#include <QFont>
 #include <QCoreApplication>
 #include <QWidget>
 #include <QMouseEvent>
@@ -129,14 +133,14 @@ TEST_F(ControlTest, GraphicControlsArePaintedInChildOrderOverTheParent)
     upper->SetName("Upper");
     upper->SetParent(Form);
     upper->SetBounds(10, 10, 20, 20);
-    const QImage shot = Form->ClientWidget()->grab().toImage();
+    const QImage shot = TestSeam::ClientWidget(Form)->grab().toImage();
     EXPECT_EQ(lower->Beneath, clWhite);
     EXPECT_EQ(upper->Beneath, clRed) << "the upper control sees the lower one beneath it";
     EXPECT_EQ(FromQColor(shot.pixelColor(15, 15)), clBlue);
 
     lower->BringToFront();
     EXPECT_EQ(Form->Controls(Form->ControlCount() - 1), lower);
-    const QImage again = Form->ClientWidget()->grab().toImage();
+    const QImage again = TestSeam::ClientWidget(Form)->grab().toImage();
     EXPECT_EQ(FromQColor(again.pixelColor(15, 15)), clRed);
 }
 
@@ -165,9 +169,9 @@ TEST_F(ControlTest, APressOnAGraphicControlReachesItInItsOwnCoordinates)
     int clicks = 0;
     swatch->OnClick = [&](TObject*) { ++clicks; };
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(55, 47), QPointF(55, 47), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form->ClientWidget(), &press);
+    QCoreApplication::sendEvent(TestSeam::ClientWidget(Form), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(55, 47), QPointF(55, 47), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form->ClientWidget(), &release);
+    QCoreApplication::sendEvent(TestSeam::ClientWidget(Form), &release);
     EXPECT_EQ(pressed, (TPoint{5, 7}));
     EXPECT_EQ(button, mbLeft);
     EXPECT_EQ(clicks, 1);
@@ -215,8 +219,8 @@ TEST_F(ControlTest, FormOuterSizeIncludesTheMenuBarAndClientSizeFollows)
     Application->ProcessMessages();
     EXPECT_EQ(Form->ClientWidth(), 300);
     EXPECT_EQ(Form->ClientHeight(), 200);
-    EXPECT_EQ(Form->ClientWidget()->width(), 300);
-    EXPECT_EQ(Form->ClientWidget()->height(), 200);
+    EXPECT_EQ(TestSeam::ClientWidget(Form)->width(), 300);
+    EXPECT_EQ(TestSeam::ClientWidget(Form)->height(), 200);
 }
 
 TEST_F(ControlTest, ClosingAFormHidesItUnlessTheCloseEventSaysOtherwise)

@@ -2,6 +2,7 @@
 #include "framework/widgets/CheckBox.h"
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
         };
     }
 
-    QCheckBox* Widget() const { return static_cast<QCheckBox*>(Box->Widget()); }
+    QCheckBox* Widget() const { return static_cast<QCheckBox*>(TestSeam::Widget(Box)); }
 
     // Runs a setter, marking the time it runs.
     void Set(const std::function<void()>& setter)

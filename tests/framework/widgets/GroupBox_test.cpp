@@ -1,8 +1,12 @@
 #include "framework/kernel/Form.h"
+#include "framework/kernel/Panel.h"
 #include "framework/widgets/GroupBox.h"
 #include "framework/widgets/Label.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
+#include <QColor>
+#include <QFont>
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -23,7 +27,7 @@ protected:
         Box->SetBounds(10, 10, 200, 120);
     }
 
-    QImage Render() const { return Box->Widget()->grab().toImage(); }
+    QImage Render() const { return TestSeam::Widget(Box)->grab().toImage(); }
 
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TGroupBox* Box = new TGroupBox(Form.get());
@@ -34,8 +38,8 @@ TEST_F(GroupBoxTest, ChildrenSitAtTheirPositionFromTheFramesCorner)
     auto* inner = new TPanel(Form.get());
     inner->SetParent(Box);
     inner->SetBounds(8, 4, 50, 30);
-    EXPECT_EQ(inner->Widget()->parentWidget(), Box->Widget());
-    EXPECT_EQ(inner->Widget()->geometry(), QRect(8, 4, 50, 30));
+    EXPECT_EQ(TestSeam::Widget(inner)->parentWidget(), TestSeam::Widget(Box));
+    EXPECT_EQ(TestSeam::Widget(inner)->geometry(), QRect(8, 4, 50, 30));
     EXPECT_EQ(inner->ClientToScreen({0, 0}).X - Box->ClientToScreen({0, 0}).X, 8);
     EXPECT_EQ(inner->ClientToScreen({0, 0}).Y - Box->ClientToScreen({0, 0}).Y, 4);
 }
@@ -43,7 +47,7 @@ TEST_F(GroupBoxTest, ChildrenSitAtTheirPositionFromTheFramesCorner)
 TEST_F(GroupBoxTest, CaptionIsTheTitleAndTheAccessibleName)
 {
     Box->SetCaption("&Jumpers");
-    EXPECT_EQ(static_cast<QGroupBox*>(Box->Widget())->title(), "&Jumpers");
+    EXPECT_EQ(static_cast<QGroupBox*>(TestSeam::Widget(Box))->title(), "&Jumpers");
     EXPECT_EQ(Box->AccessibleName(), "Jumpers");
     EXPECT_EQ(Box->AccessibleRole(), arGrouping);
 }
@@ -53,7 +57,7 @@ TEST_F(GroupBoxTest, TakesTheParentsColourAndFont)
     Form->Font().SetSize(14);
     EXPECT_EQ(Box->Color(), clLime);
     EXPECT_EQ(Box->Font().Size(), 14);
-    EXPECT_EQ(Box->Widget()->font().pointSize(), 14);
+    EXPECT_EQ(TestSeam::Widget(Box)->font().pointSize(), 14);
 }
 
 TEST_F(GroupBoxTest, PaintsFrameAndCaptionWithLabelsOnTop)

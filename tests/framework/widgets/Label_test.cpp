@@ -1,7 +1,11 @@
+#include "framework/kernel/Panel.h"
 #include "framework/widgets/Label.h"
 #include "framework/kernel/WinControl.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
+#include <QColor>
+#include <QFont>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -27,7 +31,7 @@ protected:
         Label->Font().SetColor(clBlack);
     }
 
-    QImage Render() const { return Panel->Widget()->grab().toImage(); }
+    QImage Render() const { return TestSeam::Widget(Panel.get())->grab().toImage(); }
 
     QFontMetrics Metrics() const { return QFontMetrics(Label->Font().ToQFont()); }
 

@@ -1,4 +1,5 @@
 #include "framework/widgets/Memo.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 class MemoTest : public ::testing::Test {
 protected:
-    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Memo->Widget()); }
+    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(TestSeam::Widget(Memo.get())); }
 
     std::unique_ptr<TMemo> Memo = std::make_unique<TMemo>(nullptr);
 };
@@ -115,10 +116,10 @@ TEST_F(MemoTest, RightAlignmentMovesTheTextToTheRightEdge)
         const QTextBlock block = Edit()->document()->firstBlock();
         return block.layout()->lineAt(0).naturalTextRect().left();
     };
-    Memo->Widget()->grab();
+    TestSeam::Widget(Memo.get())->grab();
     const qreal left = lineLeft();
     Memo->SetAlignment(taRightJustify);
-    Memo->Widget()->grab();
+    TestSeam::Widget(Memo.get())->grab();
     EXPECT_GT(lineLeft(), left + 100);
 }
 

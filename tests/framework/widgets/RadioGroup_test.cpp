@@ -2,8 +2,11 @@
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/widgets/RadioGroup.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
+#include <QColor>
+#include <QFont>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -65,7 +68,7 @@ protected:
     {
         std::vector<int> checked;
         for (int i = 0; i < group->Items().Count(); ++i)
-            checked.push_back(group->Button(i)->isChecked() ? 1 : 0);
+            checked.push_back(TestSeam::RadioButton(group, i)->isChecked() ? 1 : 0);
         return checked;
     }
 
@@ -137,7 +140,7 @@ TEST_P(RadioGroupUserClick, SelectsAnUnselectedItemAndClicksOnce)
 {
     A->SetItemIndex(GetParam().Initial);
     Log.clear();
-    QRadioButton* button = A->Button(GetParam().Clicked);
+    QRadioButton* button = TestSeam::RadioButton(A, GetParam().Clicked);
     if (GetParam().WithMouse)
         MouseClick(button);
     else
@@ -163,7 +166,7 @@ TEST_F(RadioGroupTest, ClickThatSetsAnotherGroupRunsItsClickInside)
         Log.push_back("A end");
     };
     B->OnClick = [this](TObject*) { Log.push_back("B" + std::to_string(B->ItemIndex())); };
-    MouseClick(A->Button(2));
+    MouseClick(TestSeam::RadioButton(A, 2));
     EXPECT_EQ(Log, (std::vector<std::string>{"A begin", "B2", "A end"}));
     EXPECT_EQ(Checked(B), Expected(2, 3));
     Log.clear();
@@ -178,7 +181,7 @@ TEST_F(RadioGroupTest, HandlerThatMovesTheSelectionKeepsWidgetsInStep)
         Log.push_back("A" + std::to_string(A->ItemIndex()));
         A->SetItemIndex(2);
     };
-    MouseClick(A->Button(0));
+    MouseClick(TestSeam::RadioButton(A, 0));
     EXPECT_EQ(A->ItemIndex(), 2);
     EXPECT_EQ(Log, (std::vector<std::string>{"A0", "A2"}));
     EXPECT_EQ(Checked(A), Expected(2, 3));
@@ -203,15 +206,15 @@ TEST_F(RadioGroupTest, ButtonsFollowTheItems)
     A->Items().Put(0, "Disabled");
     A->Items().Add("Manual");
     ASSERT_EQ(A->Items().Count(), 4);
-    EXPECT_EQ(A->Button(0)->text(), "Disabled");
-    EXPECT_EQ(A->Button(3)->text(), "Manual");
+    EXPECT_EQ(TestSeam::RadioButton(A, 0)->text(), "Disabled");
+    EXPECT_EQ(TestSeam::RadioButton(A, 3)->text(), "Manual");
     EXPECT_EQ(Checked(A), Expected(2, 4));
     // Losing the selected item moves the selection to the last one left, without a click.
     A->Items().Delete(3);
     A->Items().Delete(2);
     EXPECT_EQ(A->ItemIndex(), 1);
     EXPECT_EQ(Checked(A), Expected(1, 2));
-    EXPECT_EQ(A->Widget()->findChildren<QRadioButton*>().size(), 2);
+    EXPECT_EQ(TestSeam::Widget(A)->findChildren<QRadioButton*>().size(), 2);
     EXPECT_TRUE(Log.empty());
     A->Items().Clear();
     EXPECT_EQ(A->ItemIndex(), -1);
@@ -221,11 +224,11 @@ TEST_F(RadioGroupTest, ButtonsFillOneColumnEvenlyBelowTheCaption)
 {
     A->SetCaption("&Mode");
     A->SetBounds(0, 0, 185, 105);
-    EXPECT_EQ(static_cast<QGroupBox*>(A->Widget())->title(), "&Mode");
+    EXPECT_EQ(static_cast<QGroupBox*>(TestSeam::Widget(A))->title(), "&Mode");
     EXPECT_EQ(A->AccessibleName(), "Mode");
-    const QRect first = A->Button(0)->geometry();
-    const QRect second = A->Button(1)->geometry();
-    const QRect third = A->Button(2)->geometry();
+    const QRect first = TestSeam::RadioButton(A, 0)->geometry();
+    const QRect second = TestSeam::RadioButton(A, 1)->geometry();
+    const QRect third = TestSeam::RadioButton(A, 2)->geometry();
     EXPECT_EQ(first.x(), second.x());
     EXPECT_EQ(second.x(), third.x());
     EXPECT_EQ(second.y() - first.y(), third.y() - second.y());
@@ -239,17 +242,17 @@ TEST_F(RadioGroupTest, ColumnsSplitTheButtonsSideBySide)
 {
     A->Items().Add("Manual");
     A->SetColumns(2);
-    EXPECT_EQ(A->Button(0)->x(), A->Button(1)->x());
-    EXPECT_GT(A->Button(2)->x(), A->Button(0)->x());
-    EXPECT_EQ(A->Button(2)->y(), A->Button(0)->y());
-    EXPECT_EQ(A->Button(3)->y(), A->Button(1)->y());
+    EXPECT_EQ(TestSeam::RadioButton(A, 0)->x(), TestSeam::RadioButton(A, 1)->x());
+    EXPECT_GT(TestSeam::RadioButton(A, 2)->x(), TestSeam::RadioButton(A, 0)->x());
+    EXPECT_EQ(TestSeam::RadioButton(A, 2)->y(), TestSeam::RadioButton(A, 0)->y());
+    EXPECT_EQ(TestSeam::RadioButton(A, 3)->y(), TestSeam::RadioButton(A, 1)->y());
 }
 
 TEST_F(RadioGroupTest, ResizeRearrangesTheButtons)
 {
-    const int before = A->Button(2)->y();
+    const int before = TestSeam::RadioButton(A, 2)->y();
     A->SetHeight(A->Height() * 2);
-    EXPECT_GT(A->Button(2)->y(), before);
+    EXPECT_GT(TestSeam::RadioButton(A, 2)->y(), before);
 }
 
 TEST_F(RadioGroupTest, ArrowKeyMovesTheSelectionLikeAClick)
@@ -257,13 +260,13 @@ TEST_F(RadioGroupTest, ArrowKeyMovesTheSelectionLikeAClick)
     Form->Show();
     A->SetItemIndex(0);
     Log.clear();
-    A->Button(0)->setFocus();
+    TestSeam::RadioButton(A, 0)->setFocus();
     Application->ProcessMessages();
-    ASSERT_TRUE(A->Button(0)->hasFocus());
+    ASSERT_TRUE(TestSeam::RadioButton(A, 0)->hasFocus());
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(A->Button(0), &down);
+    QApplication::sendEvent(TestSeam::RadioButton(A, 0), &down);
     EXPECT_EQ(A->ItemIndex(), 1);
-    EXPECT_TRUE(A->Button(1)->hasFocus());
+    EXPECT_TRUE(TestSeam::RadioButton(A, 1)->hasFocus());
     EXPECT_EQ(Log, (std::vector<std::string>{"A1"}));
 }
 

@@ -1,7 +1,9 @@
 #include "framework/widgets/RichEdit.h"
 #include "framework/codecs/RtfReader.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
@@ -17,7 +19,7 @@ const char* const SmallDocument = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0 {
 
 class RichEditTest : public ::testing::Test {
 protected:
-    QTextEdit* Edit() const { return static_cast<QTextEdit*>(Rich->Widget()); }
+    QTextEdit* Edit() const { return static_cast<QTextEdit*>(TestSeam::Widget(Rich.get())); }
 
     std::unique_ptr<TRichEdit> Rich = std::make_unique<TRichEdit>(nullptr);
 };
@@ -26,8 +28,8 @@ TEST_F(RichEditTest, LoadsTextAndFormattingIntoTheShownDocument)
 {
     Rich->LoadRtf(SmallDocument);
     EXPECT_EQ(Rich->PlainText(), "Jumpers set\nSecond line");
-    EXPECT_EQ(Rich->Document(), Edit()->document());
-    QTextCursor cursor(Rich->Document());
+    EXPECT_EQ(TestSeam::Document(Rich.get()), Edit()->document());
+    QTextCursor cursor(TestSeam::Document(Rich.get()));
     cursor.setPosition(2);
     EXPECT_TRUE(cursor.charFormat().font().bold());
     cursor.setPosition(10);
@@ -39,7 +41,7 @@ TEST_F(RichEditTest, BadDocumentLeavesTheControlEmptyAndPassesTheError)
     Rich->LoadRtf(SmallDocument);
     EXPECT_THROW(Rich->LoadRtf("{\\rtf1 unbalanced {\\b"), ERtfError);
     EXPECT_EQ(Rich->PlainText(), "");
-    EXPECT_TRUE(Rich->Document()->isEmpty());
+    EXPECT_TRUE(TestSeam::Document(Rich.get())->isEmpty());
 }
 
 TEST_F(RichEditTest, PropertiesReachTheWidget)

@@ -9,6 +9,7 @@
 #include "framework/widgets/RadioGroup.h"
 #include "framework/widgets/RichEdit.h"
 #include "framework/widgets/StatusBar.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -161,15 +162,15 @@ TEST_F(StandardClassesTest, DefinitionCreatesEachControlWithItsProperties)
     ASSERT_NE(options, nullptr);
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->Parent(), options);
-    EXPECT_EQ(mode->Widget()->parentWidget(), options->Widget());
+    EXPECT_EQ(TestSeam::Widget(mode)->parentWidget(), TestSeam::Widget(options));
     EXPECT_EQ(mode->Items().Lines(), (std::vector<std::string>{"Off", "On", "Auto"}));
     EXPECT_EQ(mode->ItemIndex(), 2);
-    EXPECT_TRUE(mode->Button(2)->isChecked());
+    EXPECT_TRUE(TestSeam::RadioButton(mode, 2)->isChecked());
     EXPECT_EQ(mode->Columns(), 2);
 
     auto* notes = Form->Find<TMemo>("Notes");
     ASSERT_NE(notes, nullptr);
-    EXPECT_EQ(static_cast<QPlainTextEdit*>(notes->Widget())->toPlainText(), "first\nsecond");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(TestSeam::Widget(notes))->toPlainText(), "first\nsecond");
     EXPECT_TRUE(notes->ReadOnly());
     EXPECT_EQ(notes->ScrollBars(), ssVertical);
     EXPECT_FALSE(notes->WordWrap());

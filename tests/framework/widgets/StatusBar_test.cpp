@@ -1,6 +1,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/widgets/StatusBar.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ protected:
     // The label showing a text, if one is shown within the bar.
     QLabel* ShownLabel(const QString& text) const
     {
-        for (QLabel* label : Bar->Widget()->findChildren<QLabel*>())
-            if (label->text() == text && label->isVisibleTo(Bar->Widget()))
+        for (QLabel* label : TestSeam::Widget(Bar)->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(TestSeam::Widget(Bar)))
                 return label;
         return nullptr;
     }
@@ -38,9 +39,9 @@ TEST_F(StatusBarTest, SitsAlongTheBottomOfTheForm)
 {
     EXPECT_EQ(Bar->Align(), alBottom);
     EXPECT_EQ(Bar->BoundsRect(), Bounds(0, Form->ClientHeight() - 19, Form->ClientWidth(), 19));
-    EXPECT_TRUE(static_cast<QStatusBar*>(Bar->Widget())->isSizeGripEnabled());
+    EXPECT_TRUE(static_cast<QStatusBar*>(TestSeam::Widget(Bar))->isSizeGripEnabled());
     Bar->SetSizeGrip(false);
-    EXPECT_FALSE(static_cast<QStatusBar*>(Bar->Widget())->isSizeGripEnabled());
+    EXPECT_FALSE(static_cast<QStatusBar*>(TestSeam::Widget(Bar))->isSizeGripEnabled());
 }
 
 TEST_F(StatusBarTest, PanelsShowTheirTextWidthAndBevel)
