@@ -2,11 +2,11 @@
 
 #include "controls/BoardHighlight.h"
 #include "controls/PopupForm.h"
-#include "framework/Accessibility.h"
-#include "framework/Canvas.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Exceptions.h"
-#include "framework/FormReader.h"
+#include "framework/kernel/Accessibility.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/FormReader.h"
 
 #include <algorithm>
 #include <iterator>

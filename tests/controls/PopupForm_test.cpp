@@ -4,12 +4,13 @@
 #include "controls/BoardImage.h"
 #include "controls/DipSwitch.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/CheckBox.h"
-#include "framework/Memo.h"
-#include "framework/RadioGroup.h"
-#include "framework/StatusBar.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/widgets/Memo.h"
+#include "framework/widgets/RadioGroup.h"
+#include "framework/widgets/StatusBar.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 
@@ -265,7 +266,7 @@ TEST_F(PopupFormTest, ThePopupCannotBeMadeSmallerThanBuilt)
     EXPECT_EQ(popup->BoundsRect(), built);
     EXPECT_EQ(popup->ClientWidth(), 400);
     EXPECT_EQ(popup->ClientHeight(), 245);
-    EXPECT_EQ(popup->Widget()->minimumSize(), QSize(400, 245)) << "the window system keeps the user from shrinking it";
+    EXPECT_EQ(TestSeam::Widget(popup)->minimumSize(), QSize(400, 245)) << "the window system keeps the user from shrinking it";
 }
 
 TEST_F(PopupFormTest, FinalAnchorsGovernThePanelOnceInThePopup)
@@ -417,19 +418,19 @@ TEST_F(PopupFormTest, TheKeyboardStartsOnTheFirstOptionAndTabGoesFromTopToBottom
     group->SetItemIndex(1);
     TPopupForm* popup = OpenWith(Panel);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), group->Button(1)) << "the keyboard is on the selected option";
+    EXPECT_EQ(QApplication::focusWidget(), TestSeam::RadioButton(group, 1)) << "the keyboard is on the selected option";
     EXPECT_TRUE(Panel->Focused());
     EXPECT_FALSE(popup->DoneButton()->Focused());
 
-    std::vector<QWidget*> order{group->Button(1)};
-    for (QWidget* w = group->Button(1)->nextInFocusChain(); w != group->Button(1) && order.size() < 5;
+    std::vector<QWidget*> order{TestSeam::RadioButton(group, 1)};
+    for (QWidget* w = TestSeam::RadioButton(group, 1)->nextInFocusChain(); w != TestSeam::RadioButton(group, 1) && order.size() < 5;
          w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w != group->Button(0))
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w != TestSeam::RadioButton(group, 0))
             order.push_back(w);
-    const std::vector<QWidget*> expected = {group->Button(1), static_cast<TWinControl*>(Child(popup, "StatusMemo"))->Widget(),
-                                            static_cast<TWinControl*>(Child(popup, "PreviousButton"))->Widget(),
-                                            static_cast<TWinControl*>(Child(popup, "NextButton"))->Widget(),
-                                            popup->DoneButton()->Widget()};
+    const std::vector<QWidget*> expected = {TestSeam::RadioButton(group, 1), TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "StatusMemo"))),
+                                            TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "PreviousButton"))),
+                                            TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "NextButton"))),
+                                            TestSeam::Widget(popup->DoneButton())};
     EXPECT_EQ(order, expected) << "options, the memo, then Previous, Next and Done";
 }
 
@@ -438,7 +439,7 @@ TEST_F(PopupFormTest, EscClosesThePopupAsDoneDoes)
     TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
     ASSERT_NE(popup, nullptr);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(static_cast<TWinControl*>(Child(popup, "StatusMemo"))->Widget(), &escape);
+    QApplication::sendEvent(TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "StatusMemo"))), &escape);
     THighlightBoard::ProcessMessages();
     EXPECT_FALSE(popup->Visible());
     EXPECT_FALSE(Highlight->Lit()) << "closing by Esc unlights the circle as Done does";
@@ -460,9 +461,9 @@ TEST_F(PopupFormTest, AShownAgainPopupHasTheKeyboardOnItsOptionNotOnDone)
     THighlightBoard::ProcessMessages();
     EXPECT_TRUE(popup->Visible());
     // The control that gets the keyboard as soon as the window is active.
-    const QWidget* keyboard = popup->Widget()->focusWidget();
-    EXPECT_NE(keyboard, popup->DoneButton()->Widget()) << "Space must not close the popup that just opened";
-    EXPECT_EQ(keyboard, box->Widget());
+    const QWidget* keyboard = TestSeam::Widget(popup)->focusWidget();
+    EXPECT_NE(keyboard, TestSeam::Widget(popup->DoneButton())) << "Space must not close the popup that just opened";
+    EXPECT_EQ(keyboard, TestSeam::Widget(box));
 }
 
 TEST_F(PopupFormTest, ScreenReadersFindTheMemoAndTheStatusBarByTheirPurpose)
@@ -470,10 +471,10 @@ TEST_F(PopupFormTest, ScreenReadersFindTheMemoAndTheStatusBarByTheirPurpose)
     TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
     ASSERT_NE(popup, nullptr);
     QAccessibleInterface* memo =
-        QAccessible::queryAccessibleInterface(static_cast<TWinControl*>(Child(popup, "StatusMemo"))->Widget());
+        QAccessible::queryAccessibleInterface(TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "StatusMemo"))));
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->text(QAccessible::Name), "Description");
-    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(popup->PopupStatus()->Widget());
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(TestSeam::Widget(popup->PopupStatus()));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
 
