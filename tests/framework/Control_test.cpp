@@ -185,7 +185,6 @@ TEST_F(ControlTest, AGraphicControlOnALargeWindowSeesEveryPixelBeneathIt)
     probe->SetParent(face);
     probe->SetBounds(1700, 60, 150, 1200);
     Form->SetBounds(0, 0, 1920, 1440);
-    Form->Show();
     const QImage shot = face->Widget()->grab().toImage();
     EXPECT_EQ(probe->Top, TStripes::RowColour(60));
     EXPECT_EQ(probe->Bottom, TStripes::RowColour(1259));
@@ -194,9 +193,10 @@ TEST_F(ControlTest, AGraphicControlOnALargeWindowSeesEveryPixelBeneathIt)
     EXPECT_EQ(FromQColor(shot.pixelColor(1760, 60)), clBlue);
     EXPECT_EQ(FromQColor(shot.pixelColor(1760, 1259)), clBlue);
 
-    // A repaint of a small part of the probe paints all of it, over the face beneath it.
+    // A paint of a small part of the probe paints all of it, over the face beneath it.
     probe->Top = probe->Bottom = clNone;
-    face->Widget()->repaint(1700, 1250, 10, 10);
+    const QImage part = face->Widget()->grab(QRect(1700, 1250, 10, 10)).toImage();
+    EXPECT_EQ(FromQColor(part.pixelColor(5, 5)), clBlue);
     EXPECT_EQ(probe->Top, TStripes::RowColour(60));
     EXPECT_EQ(probe->Bottom, TStripes::RowColour(1259));
 }
