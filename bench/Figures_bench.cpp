@@ -7,9 +7,10 @@
 #include "controls/BoardImage.h"
 #include "controls/DipSwitch.h"
 #include "controls/PopupForm.h"
-#include "framework/Application.h"
-#include "framework/Canvas.h"
-#include "framework/Picture.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Picture.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/AllocationCount.h"
 #include "support/BenchMain.h"
 
@@ -41,7 +42,8 @@ void PhotoLoadPicture(benchmark::State& state)
     const QByteArray bytes = PhotoBytes();
     for (auto _ : state) {
         TPicture picture;
-        picture.LoadJpegData(bytes);
+        picture.LoadJpegData({reinterpret_cast<const unsigned char*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())});
         benchmark::DoNotOptimize(picture.Graphic());
     }
 }
@@ -128,7 +130,7 @@ void HighlightLooks(benchmark::State& state)
     QImage beneath(highlight->Width(), highlight->Height(), QImage::Format_RGB32);
     {
         QPainter painter(&beneath);
-        painter.drawImage(QPoint(0, 0), main.Form->BoardImage->Widget()->grab().toImage(),
+        painter.drawImage(QPoint(0, 0), TestSeam::Widget(main.Form->BoardImage)->grab().toImage(),
                           QRect(highlight->Left(), highlight->Top(), highlight->Width(), highlight->Height()));
     }
     TCanvas canvas(&beneath);
