@@ -8,7 +8,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjp
             xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
             python3 python3-pyatspi gir1.2-atspi-2.0
 
-.PHONY: run test deps configure build
+.PHONY: run test deps configure build bench
 
 deps:
 	@missing=""; \
@@ -37,3 +37,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
+
+# Benchmarks in release mode, in their own build folder; prints one table of figures and goals.
+BENCH_DIR ?= build-bench
+bench: deps
+	@[ -f $(BENCH_DIR)/build.ninja ] || cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) --target Settings BareWindow WindowWatch Figures_bench
+	python3 bench/report.py $(BENCH_DIR)

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/Application.h"
 #include "framework/graphics/Canvas.h"
+#include "support/AllocationCount.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -9,54 +10,6 @@
 #include <QImage>
 #include <QtGlobal>
 
-#include <algorithm>
-#include <cstddef>
-
-// Every heap block of the process, Qt's included, passes through these, so that the benchmark can
-// show what one paint allocates. They forward to the C library's own allocator (glibc).
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-}
-
-namespace {
-
-struct TAllocationCount {
-    std::size_t Blocks = 0;
-    std::size_t Bytes = 0;
-    std::size_t Largest = 0;
-};
-
-// The one counter of the process; only the benchmark's own thread paints.
-TAllocationCount Counted;
-
-void Count(std::size_t size)
-{
-    ++Counted.Blocks;
-    Counted.Bytes += size;
-    Counted.Largest = std::max(Counted.Largest, size);
-}
-
-}
-
-extern "C" void* malloc(std::size_t size)
-{
-    Count(size);
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(std::size_t count, std::size_t size)
-{
-    Count(count * size);
-    return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* block, std::size_t size)
-{
-    Count(size);
-    return __libc_realloc(block, size);
-}
 
 namespace {
 
@@ -75,17 +28,18 @@ void PaintBank48x64Left(benchmark::State& state)
     TCanvas canvas(&surface);
     bank.PaintOn(canvas);
 
-    const TAllocationCount before = Counted;
-    Counted.Largest = 0;
+    TAllocationCount& counted = AllocationsSoFar();
+    const TAllocationCount before = counted;
+    counted.Largest = 0;
     for (auto _ : state) {
         bank.PaintOn(canvas);
         benchmark::DoNotOptimize(surface.constBits());
         benchmark::ClobberMemory();
     }
     const double paints = static_cast<double>(state.iterations());
-    state.counters["blocks/paint"] = static_cast<double>(Counted.Blocks - before.Blocks) / paints;
-    state.counters["bytes/paint"] = static_cast<double>(Counted.Bytes - before.Bytes) / paints;
-    state.counters["largest block"] = static_cast<double>(Counted.Largest);
+    state.counters["blocks/paint"] = static_cast<double>(counted.Blocks - before.Blocks) / paints;
+    state.counters["bytes/paint"] = static_cast<double>(counted.Bytes - before.Bytes) / paints;
+    state.counters["largest block"] = static_cast<double>(counted.Largest);
     state.counters["bitmap bytes"] = 48.0 * 64.0 * 4.0;
 }
 BENCHMARK(PaintBank48x64Left);

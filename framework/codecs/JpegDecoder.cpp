@@ -61,6 +61,14 @@ void OnProgress(j_common_ptr info)
     std::longjmp(ErrorsOf(info).jump, 1);
 }
 
+// Colour pictures are decoded straight into the image's own pixel order (0xffRRGGBB words), with
+// the fourth byte set to 0xff by libjpeg, so their rows need no conversion.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE ImageOrderRgb = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE ImageOrderRgb = JCS_EXT_XRGB;
+#endif
+
 bool ChooseOutputColours(jpeg_decompress_struct& info, char* message)
 {
     switch (info.jpeg_color_space) {
@@ -69,7 +77,7 @@ bool ChooseOutputColours(jpeg_decompress_struct& info, char* message)
         return true;
     case JCS_YCbCr:
     case JCS_RGB:
-        info.out_color_space = JCS_RGB;
+        info.out_color_space = ImageOrderRgb;
         return true;
     case JCS_CMYK:
     case JCS_YCCK:
@@ -125,13 +133,12 @@ QRgb CmykToRgb(const JSAMPLE* cmyk, bool inverted)
     return qRgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
+// Grey and CMYK rows come in their own layout and are converted to the image's pixels.
 void ConvertRow(const jpeg_decompress_struct& info, const JSAMPLE* in, QRgb* out)
 {
     for (JDIMENSION x = 0; x < info.output_width; ++x) {
         if (info.out_color_space == JCS_GRAYSCALE)
             out[x] = qRgb(in[x], in[x], in[x]);
-        else if (info.out_color_space == JCS_RGB)
-            out[x] = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
         else
             out[x] = CmykToRgb(in + 4 * x, info.saw_Adobe_marker);
     }
@@ -143,15 +150,19 @@ bool ReadPixels(JpegDecoding& decoding, unsigned char* bits, qsizetype bytesPerL
     jpeg_decompress_struct& info = decoding.info;
     if (setjmp(decoding.errors.jump))
         return false;
-    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                               info.output_width * info.output_components, 1);
+    const bool direct = info.out_color_space == ImageOrderRgb;
+    JSAMPARRAY row = direct ? nullptr
+                            : (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                        info.output_width * info.output_components, 1);
     while (info.output_scanline < info.output_height) {
-        auto* out = reinterpret_cast<QRgb*>(bits + info.output_scanline * bytesPerLine);
-        if (jpeg_read_scanlines(&info, row, 1) != 1) {
+        unsigned char* out = bits + info.output_scanline * bytesPerLine;
+        JSAMPROW target = direct ? out : row[0];
+        if (jpeg_read_scanlines(&info, &target, 1) != 1) {
             std::snprintf(decoding.errors.message, JMSG_LENGTH_MAX, "its data stops early");
             return false;
         }
-        ConvertRow(info, row[0], out);
+        if (!direct)
+            ConvertRow(info, row[0], reinterpret_cast<QRgb*>(out));
     }
     jpeg_finish_decompress(&info);
     return true;

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The most pixels of a window's face painted off-screen at once; larger areas go in bands.
+constexpr int PaintBandPixels = 1 << 18;
+
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     TShiftState shift = 0;
@@ -469,23 +472,49 @@ void TWinControl::ColorChanged()
     TControl::ColorChanged();
 }
 
-void TWinControl::PaintAll(QWidget* target, const QRect& dirty)
+QRect TWinControl::GraphicChildrenCover(QRect area, const QRect& client) const
 {
-    const QSize size = target->size();
-    if (size.isEmpty())
-        return;
-    if (FPaintImage.size() != size)
-        FPaintImage = QImage(size, QImage::Format_RGB32);
-    TCanvas canvas(&FPaintImage);
+    // A graphic child reads the pixels beneath it while it paints: the area grows until it holds
+    // every child it touches, as far as the child lies in the window.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (TControl* control : FControls) {
+            if (control->IsWindowed() || !control->Visible())
+                continue;
+            const QRect inside = ToQRect(control->BoundsRect()) & client;
+            if (inside.intersects(area) && !area.contains(inside)) {
+                area |= inside;
+                grown = true;
+            }
+        }
+    }
+    return area;
+}
+
+QImage& TWinControl::PaintPicture(const QSize& size)
+{
+    const std::size_t pixels = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height());
+    if (FPaintPixels.size() < pixels)
+        FPaintPixels.resize(pixels);
+    // A view of exactly the area's size over the kept pixels: drawing and reading stop at its edges.
+    if (FPaintImage.size() != size || FPaintImage.constBits() != reinterpret_cast<const uchar*>(FPaintPixels.data()))
+        FPaintImage = QImage(reinterpret_cast<uchar*>(FPaintPixels.data()), size.width(), size.height(),
+                             size.width() * 4, QImage::Format_RGB32);
+    return FPaintImage;
+}
+
+void TWinControl::PaintArea(const QRect& area)
+{
+    TCanvas canvas(&PaintPicture(area.size()));
     canvas.Font.Assign(Font());
-    // Only the part that needs it is drawn again; the rest of the picture is still valid.
-    canvas.SetClipRect(FromQRect(dirty));
+    canvas.SetOrigin({-area.left(), -area.top()});
+    canvas.SetClipRect(FromQRect(area));
     FPaintCanvas = &canvas;
     try {
         PaintWindow(canvas);
         canvas.ResetClip();
-        canvas.SetOrigin({0, 0});
-        PaintGraphicChildren(canvas, dirty);
+        canvas.SetOrigin({-area.left(), -area.top()});
+        PaintGraphicChildren(canvas, area);
     } catch (...) {
         FPaintCanvas = nullptr;
         canvas.Release();
@@ -493,16 +522,38 @@ void TWinControl::PaintAll(QWidget* target, const QRect& dirty)
     }
     FPaintCanvas = nullptr;
     canvas.Release();
-    QPainter painter(target);
-    painter.drawImage(dirty, FPaintImage, dirty);
 }
 
-void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& dirty)
+void TWinControl::PaintAll(QWidget* target, const QRegion& dirty)
+{
+    QPainter painter(target);
+    for (const QRect& rect : dirty)
+        PaintRect(painter, target->rect(), rect & target->rect());
+}
+
+void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect& shown)
+{
+    if (shown.isEmpty())
+        return;
+    // The off-screen picture holds one band of the dirty area at a time (and the graphic children
+    // that band touches), so a large window costs a band's memory rather than its whole area.
+    const int bandHeight = std::max(1, PaintBandPixels / shown.width());
+    for (int top = shown.top(); top <= shown.bottom();) {
+        const QRect band(shown.left(), top, shown.width(), std::min(bandHeight, shown.bottom() + 1 - top));
+        const QRect area = GraphicChildrenCover(band, client);
+        PaintArea(area);
+        const QRect copied = area & shown;
+        painter.drawImage(copied, FPaintImage, copied.translated(-area.topLeft()));
+        top = area.bottom() + 1;
+    }
+}
+
+void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& area)
 {
     for (TControl* control : std::vector<TControl*>(FControls)) {
         if (control->IsWindowed() || !control->Visible())
             continue;
-        if (!dirty.intersects(ToQRect(control->BoundsRect())))
+        if (!area.intersects(ToQRect(control->BoundsRect())))
             continue;
         static_cast<TGraphicControl*>(control)->PaintOn(canvas);
     }
@@ -564,7 +615,7 @@ bool TWinControl::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
         return !FTabGraphics.empty() && source == ClientWidget() && GraphicKeyEvent(event);
     case QEvent::Paint:
         if (PaintsItself()) {
-            PaintAll(source, static_cast<QPaintEvent*>(event)->rect());
+            PaintAll(source, static_cast<QPaintEvent*>(event)->region());
             return true;
         }
         bridge->BaseEvent(event);

@@ -4,15 +4,18 @@
 #include "framework/kernel/Control.h"
 
 #include <QImage>
+#include <cstdint>
 #include <vector>
 
 class QWidget;
 class QEvent;
+class QPainter;
+class QRegion;
 class IBridge;
 
 // A control with a window of its own (a Qt widget) that can hold other controls.
 // Unless it is a standard Qt widget, it paints into an off-screen picture: first itself,
-// then its graphic children in child order, and shows the picture in one copy.
+// then its graphic children in child order, and shows the picture in one copy per band.
 class TWinControl : public TControl {
     LAYER_CLASS(TWinControl, TControl)
 public:
@@ -88,8 +91,15 @@ protected:
     void RemoveControl(TControl* control);
 
 private:
-    void PaintAll(QWidget* target, const QRect& dirty);
-    void PaintGraphicChildren(TCanvas& canvas, const QRect& dirty);
+    // Paints each rectangle of the dirty region; Qt shows only what lies inside it.
+    void PaintAll(QWidget* target, const QRegion& dirty);
+    void PaintRect(QPainter& painter, const QRect& client, const QRect& shown);
+    // The given area grown to hold the visible graphic children it touches, within the client.
+    QRect GraphicChildrenCover(QRect area, const QRect& client) const;
+    // The off-screen picture for an area of the given size, over pixels kept between paints.
+    QImage& PaintPicture(const QSize& size);
+    void PaintArea(const QRect& area);
+    void PaintGraphicChildren(TCanvas& canvas, const QRect& area);
     bool MouseEvent(QWidget* source, QEvent* event);
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);
     QWidget* FocusTarget() const;
@@ -101,6 +111,7 @@ private:
 
     QWidget* FWidget = nullptr;
     std::vector<TControl*> FControls;
+    std::vector<std::uint32_t> FPaintPixels;
     QImage FPaintImage;
     TCanvas* FPaintCanvas = nullptr;
     TControl* FMouseTarget = nullptr;

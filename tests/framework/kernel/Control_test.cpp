@@ -61,6 +61,41 @@ public:
     }
 };
 
+// A window face of horizontal stripes: every row has its own colour.
+class TStripes : public TCustomControl {
+    LAYER_CLASS(TStripes, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+    static TColor RowColour(int y) { return RGB(y % 256, y / 256, 77); }
+
+protected:
+    void Paint() override
+    {
+        for (int y = 0; y < Height(); ++y) {
+            Canvas().Brush.Color = RowColour(y);
+            Canvas().FillRect({0, y, Width(), y + 1});
+        }
+    }
+};
+
+// A graphic control that records the pixels beneath its first and last rows, then fills itself.
+class TTallProbe : public TGraphicControl {
+    LAYER_CLASS(TTallProbe, TGraphicControl)
+public:
+    using TGraphicControl::TGraphicControl;
+    TColor Top = clNone;
+    TColor Bottom = clNone;
+
+protected:
+    void Paint() override
+    {
+        Top = Canvas().Pixel(0, 0);
+        Bottom = Canvas().Pixel(Width() - 1, Height() - 1);
+        Canvas().Brush.Color = clBlue;
+        Canvas().FillRect(ClientRect());
+    }
+};
+
 class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -142,6 +177,32 @@ TEST_F(ControlTest, GraphicControlsArePaintedInChildOrderOverTheParent)
     EXPECT_EQ(Form->Controls(Form->ControlCount() - 1), lower);
     const QImage again = TestSeam::ClientWidget(Form)->grab().toImage();
     EXPECT_EQ(FromQColor(again.pixelColor(15, 15)), clRed);
+}
+
+TEST_F(ControlTest, AGraphicControlOnALargeWindowSeesEveryPixelBeneathIt)
+{
+    // Far more pixels than a window paints off-screen at once, so the face is painted in parts.
+    auto* face = new TStripes(Form);
+    face->SetParent(Form);
+    face->SetBounds(0, 0, 1900, 1400);
+    auto* probe = new TTallProbe(Form);
+    probe->SetParent(face);
+    probe->SetBounds(1700, 60, 150, 1200);
+    Form->SetBounds(0, 0, 1920, 1440);
+    const QImage shot = TestSeam::Widget(face)->grab().toImage();
+    EXPECT_EQ(probe->Top, TStripes::RowColour(60));
+    EXPECT_EQ(probe->Bottom, TStripes::RowColour(1259));
+    for (int y : {0, 59, 137, 138, 700, 1260, 1399})
+        EXPECT_EQ(FromQColor(shot.pixelColor(10, y)), TStripes::RowColour(y)) << "row " << y;
+    EXPECT_EQ(FromQColor(shot.pixelColor(1760, 60)), clBlue);
+    EXPECT_EQ(FromQColor(shot.pixelColor(1760, 1259)), clBlue);
+
+    // A paint of a small part of the probe paints all of it, over the face beneath it.
+    probe->Top = probe->Bottom = clNone;
+    const QImage part = TestSeam::Widget(face)->grab(QRect(1700, 1250, 10, 10)).toImage();
+    EXPECT_EQ(FromQColor(part.pixelColor(5, 5)), clBlue);
+    EXPECT_EQ(probe->Top, TStripes::RowColour(60));
+    EXPECT_EQ(probe->Bottom, TStripes::RowColour(1259));
 }
 
 TEST_F(ControlTest, MessagesAreDispatchedSynchronouslyWithTheirResult)

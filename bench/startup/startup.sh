@@ -1,0 +1,69 @@
+#!/bin/bash
+# Start-up from outside: for each screen, starts Xvfb with openbox and, five times each, the
+# program and the bare Qt window, alternating, under WindowWatch. Prints one tab-separated line
+# per screen with the medians:
+#   screen  scale  bare_map_ms  main_map_ms  help_after_main_ms  bare_peak_kib  program_peak_kib
+#   bare_cpu_ms  main_cpu_ms (processor time of the main thread until its window was mapped)
+# Usage: startup.sh <Settings> <BareWindow> <WindowWatch> [runs]
+set -euo pipefail
+program=$1
+bare=$2
+watch=$3
+runs=${4:-5}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+free_display() {
+    for number in $(seq 141 190); do
+        if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
+            echo "$number"
+            return
+        fi
+    done
+    return 1
+}
+
+# One screen: "<width>x<height> <scale factor>".
+measure_screen() {
+    local size=$1 scale=$2 display xvfb wm
+    display=$(free_display) || { echo "no free X display number" >&2; exit 1; }
+    Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=":$display"
+    for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    sleep 1 # openbox announces itself before it has taken over the screen
+
+    local bare_maps=() main_maps=() helps=() bare_peaks=() peaks=() bare_cpus=() main_cpus=() out
+    for _ in $(seq 1 "$runs"); do
+        out=$(QT_SCALE_FACTOR=$scale "$watch" 500 Bare -- "$bare")
+        bare_maps+=("$(awk -F'\t' '$1 == "map" { print $3 }' <<<"$out")")
+        bare_cpus+=("$(awk -F'\t' '$1 == "map" { print $4 }' <<<"$out")")
+        bare_peaks+=("$(awk '$1 == "peak_kib" { print $2 }' <<<"$out")")
+        out=$(QT_SCALE_FACTOR=$scale "$watch" 500 Setup "Instructions for Settings utility" -- "$program")
+        local main help
+        main=$(awk -F'\t' '$1 == "map" && $2 == "Setup" { print $3 }' <<<"$out")
+        help=$(awk -F'\t' '$1 == "map" && $2 != "Setup" { print $3 }' <<<"$out")
+        main_maps+=("$main")
+        main_cpus+=("$(awk -F'\t' '$1 == "map" && $2 == "Setup" { print $4 }' <<<"$out")")
+        helps+=("$(awk -v h="$help" -v m="$main" 'BEGIN { print h - m }')")
+        peaks+=("$(awk '$1 == "peak_kib" { print $2 }' <<<"$out")")
+    done
+    kill "$wm" "$xvfb" 2>/dev/null || true
+    wait "$wm" "$xvfb" 2>/dev/null || true
+
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" \
+        "$(printf '%s\n' "${bare_maps[@]}" | median)" "$(printf '%s\n' "${main_maps[@]}" | median)" \
+        "$(printf '%s\n' "${helps[@]}" | median)" \
+        "$(printf '%s\n' "${bare_peaks[@]}" | median)" "$(printf '%s\n' "${peaks[@]}" | median)" \
+        "$(printf '%s\n' "${bare_cpus[@]}" | median)" "$(printf '%s\n' "${main_cpus[@]}" | median)"
+}
+
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+screens=${STARTUP_SCREENS:-"1280x1024:1 2560x1600:1 3840x2160:1 2560x1600:2"}
+for screen in $screens; do
+    measure_screen "${screen%%:*}" "${screen##*:}"
+done
