@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -42,6 +43,35 @@ int QuarterOf(int x, int y)
     return (y >= 8 ? 2 : 0) + (x >= 16 ? 1 : 0);
 }
 
+// Compresses rows of samples with libjpeg; `configure` sets the compression up after the defaults.
+QByteArray Compress(int width, int height, int components, J_COLOR_SPACE input, const std::vector<unsigned char>& samples,
+                    const std::function<void(jpeg_compress_struct&)>& configure)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = input;
+    jpeg_set_defaults(&info);
+    configure(info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPROW>(samples.data() + static_cast<size_t>(info.next_scanline) * width * components);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return result;
+}
+
 // Encodes with libjpeg at high quality, every component sampled 1x1; a non-empty script replaces the scans.
 QByteArray Encode(const ColourCase& c, bool progressive, const std::vector<jpeg_scan_info>& script = {})
 {
@@ -50,42 +80,21 @@ QByteArray Encode(const ColourCase& c, bool progressive, const std::vector<jpeg_
         for (int x = 0; x < Width; ++x)
             samples.insert(samples.end(), c.quarters[QuarterOf(x, y)].begin(),
                            c.quarters[QuarterOf(x, y)].begin() + c.components);
-
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = Width;
-    info.image_height = Height;
-    info.input_components = c.components;
-    info.in_color_space = c.input;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, c.stored);
-    info.write_Adobe_marker = c.adobeMarker ? TRUE : FALSE;
-    jpeg_set_quality(&info, 95, TRUE);
-    for (int i = 0; i < info.num_components; ++i) {
-        info.comp_info[i].h_samp_factor = 1;
-        info.comp_info[i].v_samp_factor = 1;
-    }
-    if (progressive)
-        jpeg_simple_progression(&info);
-    if (!script.empty()) {
-        info.scan_info = script.data();
-        info.num_scans = static_cast<int>(script.size());
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = samples.data() + info.next_scanline * Width * c.components;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return result;
+    return Compress(Width, Height, c.components, c.input, samples, [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, c.stored);
+        info.write_Adobe_marker = c.adobeMarker ? TRUE : FALSE;
+        jpeg_set_quality(&info, 95, TRUE);
+        for (int i = 0; i < info.num_components; ++i) {
+            info.comp_info[i].h_samp_factor = 1;
+            info.comp_info[i].v_samp_factor = 1;
+        }
+        if (progressive)
+            jpeg_simple_progression(&info);
+        if (!script.empty()) {
+            info.scan_info = script.data();
+            info.num_scans = static_cast<int>(script.size());
+        }
+    });
 }
 
 const ColourCase ColourCases[] = {
@@ -176,29 +185,8 @@ QByteArray WithFrameByte(int offset, char value)
 // A plain grey baseline picture of any size.
 QByteArray EncodeGrey(int width, int height)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(width), 100);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&info, &rowPointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return result;
+    const std::vector<unsigned char> samples(static_cast<size_t>(width) * height, 100);
+    return Compress(width, height, 1, JCS_GRAYSCALE, samples, [](jpeg_compress_struct&) {});
 }
 
 QByteArray RandomBytes()
