@@ -69,7 +69,7 @@ test: build
 sanitize-test: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSETTINGS_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) MODEL_STEPS=2000 ctest --output-on-failure -E '^e2e$$'
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -E '^e2e$$'
 
 fuzz-build: deps
 	@[ -f $(FUZZ_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
