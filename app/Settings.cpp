@@ -1,5 +1,5 @@
 #include "app/MainForm.h"
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 
 #include <cstdlib>
 #include <iostream>

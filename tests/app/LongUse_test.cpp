@@ -5,12 +5,13 @@
 // A failing run prints its seed and the shortest list of steps that still fails.
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/CheckBox.h"
-#include "framework/Menus.h"
-#include "framework/RadioGroup.h"
-#include "framework/WinControl.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
+#include "framework/kernel/WinControl.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/widgets/RadioGroup.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -313,7 +314,7 @@ public:
         Application->SetMainForm(Form);
         Form->Show();
         Settle();
-        Form->Widget()->grab(); // the first paint: the circles build their looks and menu entries
+        TestSeam::Widget(Form)->grab(); // the first paint: the circles build their looks and menu entries
         Settle();
         Form->SetSup->TimerWindow().Perform(WM_TIMER, 1);
         Settle();
@@ -388,7 +389,7 @@ public:
     }
     TPoint RadioSpot(int g, int item) const
     {
-        const QWidget* button = Group(g)->Button(item);
+        const QWidget* button = TestSeam::RadioButton(Group(g), item);
         const QPoint at = button->mapToGlobal(button->rect().center());
         return {at.x(), at.y()};
     }
@@ -415,7 +416,7 @@ public:
     static void ClickGraphic(TControl* control, Qt::MouseButton button)
     {
         const QPointF at(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
-        QWidget* widget = control->Parent()->ClientWidget();
+        QWidget* widget = TestSeam::ClientWidget(control->Parent());
         QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton,
@@ -442,9 +443,10 @@ public:
     QImage ShownCircle(int h) const
     {
         const TRect r = CircleRect(h);
-        const QPoint inWindow = Form->Widget()->mapFromGlobal(QPoint(r.Left, r.Top));
-        return Form->Widget()->screen()
-            ->grabWindow(Form->Widget()->winId(), inWindow.x(), inWindow.y(), r.Width(), r.Height())
+        QWidget* window = TestSeam::Widget(Form);
+        const QPoint inWindow = window->mapFromGlobal(QPoint(r.Left, r.Top));
+        return window->screen()
+            ->grabWindow(window->winId(), inWindow.x(), inWindow.y(), r.Width(), r.Height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -592,7 +594,7 @@ bool Perform(TProgram& program, TModel& model, const Action& a)
         if (!inPopup(a.target, program.ButtonSpot(a.target, buttonNames[which])))
             return false;
         auto* button = static_cast<TWinControl*>(program.Highlights[a.target]->Popup()->FindComponent(buttonNames[which]));
-        TProgram::ClickWidget(button->Widget());
+        TProgram::ClickWidget(TestSeam::Widget(button));
         if (which == 2)
             model.Close(a.target);
         else
@@ -602,14 +604,14 @@ bool Perform(TProgram& program, TModel& model, const Action& a)
     case Act::CloseBox:
         if (!inPopup(a.target, program.PopupSpot(a.target, 2)))
             return false;
-        program.Highlights[a.target]->Popup()->Widget()->close();
+        TestSeam::Widget(program.Highlights[a.target]->Popup())->close();
         model.Close(a.target);
         break;
     case Act::SelectRadio: {
         const int h = a.target < 2 ? 0 : 1;
         if (!inPopup(h, program.RadioSpot(a.target, a.argument)))
             return false;
-        program.Group(a.target)->Button(a.argument)->click();
+        TestSeam::RadioButton(program.Group(a.target), a.argument)->click();
         if (a.target == 0)
             model.SelectUsb(a.argument);
         else if (a.target == 1)
@@ -621,7 +623,7 @@ bool Perform(TProgram& program, TModel& model, const Action& a)
     case Act::ToggleCheck:
         if (!inPopup(2, TProgram::Centre(program.Check(a.argument))))
             return false;
-        TProgram::ClickWidget(program.Check(a.argument)->Widget());
+        TProgram::ClickWidget(TestSeam::Widget(program.Check(a.argument)));
         model.Toggle(a.argument);
         break;
     case Act::PressBank: {
@@ -645,7 +647,7 @@ bool Perform(TProgram& program, TModel& model, const Action& a)
     case Act::HelpStart:
         if (!model.help)
             return false;
-        TProgram::ClickWidget(program.Form->SetSup->HelpForm->StartButton->Widget());
+        TProgram::ClickWidget(TestSeam::Widget(program.Form->SetSup->HelpForm->StartButton));
         model.HelpStart();
         break;
     case Act::CloseHelp:
@@ -655,12 +657,12 @@ bool Perform(TProgram& program, TModel& model, const Action& a)
             return false;
         TForm* window = a.act == Act::CloseHelp ? static_cast<TForm*>(program.Form->SetSup->HelpForm)
                                                 : static_cast<TForm*>(program.Form->SetSup->TechForm);
-        window->Widget()->close();
+        TestSeam::Widget(window)->close();
         shown = false;
         break;
     }
     case Act::CloseMain:
-        program.Form->Widget()->close();
+        TestSeam::Widget(program.Form)->close();
         model.closed = true;
         TProgram::Settle();
         return true;
