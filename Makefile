@@ -1,14 +1,39 @@
 # Two commands: `make run` builds and starts the program, `make test` builds and runs every test.
 # Both install what is missing from Debian's packages first (as root, or through sudo).
+# `make test` also runs the unit tests built with address and undefined-behaviour sanitizers and
+# fuzzes each reader of outside bytes for a short time; `make fuzz` fuzzes longer and `make soak`
+# runs the long-use model test for many more steps.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjpeg62-turbo-dev \
             libgtest-dev libbenchmark-dev fonts-dejavu-core \
             xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
-            python3 python3-pyatspi gir1.2-atspi-2.0
+            python3 python3-pyatspi gir1.2-atspi-2.0 \
+            clang libclang-rt-14-dev
+
+# The sanitizer build of the unit tests, and the clang build of the fuzz targets.
+SANITIZE_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+# Seconds each fuzz target runs: FUZZ_SECONDS under `make fuzz`, FUZZ_TEST_SECONDS under `make test`.
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 15
+# Each reader's fuzz target starts from the real files it reads, and from every input that once failed.
+FUZZ_READERS := FormParser RtfReader JpegDecoder
+FUZZ_SEEDS_FormParser := resources/MainForm.dfm
+FUZZ_SEEDS_RtfReader := tests/fuzz/seeds/RtfReader/*.rtf
+FUZZ_SEEDS_JpegDecoder := resources/board.jpg
+# Steps of the long-use model test under `make soak`, and the seed its first run starts from.
+SOAK_STEPS ?= 200000
+SOAK_RUNS ?= 20
+SOAK_SEED ?= $(shell date +%s)
+# Every leak a sanitizer run may ignore is named and justified in this file.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: run test deps configure build bench
+.PHONY: sanitize-test fuzz fuzz-build fuzz-test fuzz-run soak
 
 deps:
 	@missing=""; \
@@ -37,6 +62,45 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
+	$(MAKE) --no-print-directory sanitize-test
+	$(MAKE) --no-print-directory fuzz-test
+
+# The unit tests (not the end-to-end run) built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-test: deps
+	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSETTINGS_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -E '^e2e$$'
+
+fuzz-build: deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DSETTINGS_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target $(addsuffix _fuzz,$(FUZZ_READERS))
+
+fuzz: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_SECONDS)
+
+fuzz-test: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run SECONDS=$(FUZZ_TEST_SECONDS)
+
+# What a target finds is kept in the build folder: new inputs in corpus/, failing ones in crashes/.
+define fuzz_reader
+echo "Fuzzing $(1) for $(SECONDS) s"; \
+mkdir -p $(FUZZ_DIR)/corpus/$(1) $(FUZZ_DIR)/seeds/$(1) $(FUZZ_DIR)/crashes; \
+cp $(FUZZ_SEEDS_$(1)) $(wildcard tests/fuzz/regressions/$(1)/*) $(FUZZ_DIR)/seeds/$(1)/; \
+$(SANITIZER_ENV) $(FUZZ_DIR)/tests/fuzz/$(1)_fuzz -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix=$(FUZZ_DIR)/crashes/$(1)- -print_final_stats=1 $(FUZZ_DIR)/corpus/$(1) $(FUZZ_DIR)/seeds/$(1) \
+  >$(FUZZ_DIR)/$(1).log 2>&1 \
+  || { tail -n 60 $(FUZZ_DIR)/$(1).log; echo "Fuzzing $(1) failed: the input is in $(FUZZ_DIR)/crashes"; exit 1; }; \
+grep -E '^stat::number_of_executed_units' $(FUZZ_DIR)/$(1).log || true;
+endef
+
+fuzz-run:
+	@set -e; $(foreach reader,$(FUZZ_READERS),$(call fuzz_reader,$(reader)))
+
+# The long-use model test for many steps from a new seed each time (SOAK_SEED=n repeats a run).
+soak: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen MODEL_STEPS=$(SOAK_STEPS) MODEL_RUNS=$(SOAK_RUNS) \
+	  MODEL_SEED=$(SOAK_SEED) tests/LongUse_test
 
 # Benchmarks in release mode, in their own build folder; prints one table of figures and goals.
 BENCH_DIR ?= build-bench

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <set>
+#include <vector>
 #include <string>
 
 // Each test puts a stub driver directory on the search path (or none) before binding. The search
@@ -65,14 +65,18 @@ private:
     std::optional<std::string> FSavedPath;
 };
 
-TEST_F(DriverBindingTest, EntryNamesAreDistinctInBindingOrder)
+TEST_F(DriverBindingTest, EntryNamesAreAllThirtyThreeInBindingOrder)
 {
-    const std::set<std::string> distinct(DriverEntryNames, DriverEntryNames + DriverEntryCount);
-    EXPECT_EQ(distinct.size(), static_cast<size_t>(DriverEntryCount));
-    EXPECT_STREQ(DriverEntryNames[0], "GetNumCards");
-    EXPECT_STREQ(DriverEntryNames[16], "EmergencyReboot");
-    EXPECT_STREQ(DriverEntryNames[17], "InPortB");
-    EXPECT_STREQ(DriverEntryNames[DriverEntryCount - 1], "RelOutPortDWord");
+    const std::vector<std::string> expected = {
+        "GetNumCards", "QueryCardInfo", "QueryBARBase", "WaitForIRQ", "COSWaitForIRQ", "WDGHandleIRQ",
+        "AbortRequest", "CloseCard", "WDGInit", "WDGSetTimeout", "WDGSetResetDuration", "WDGPet",
+        "WDGReadTemp", "WDGReadStatus", "WDGStart", "WDGStop", "EmergencyReboot", "InPortB",
+        "OutPortB", "InPort", "OutPort", "InPortL", "OutPortL", "InPortDWord",
+        "OutPortDWord", "RelInPortB", "RelOutPortB", "RelInPort", "RelOutPort", "RelInPortL",
+        "RelOutPortL", "RelInPortDWord", "RelOutPortDWord"};
+    ASSERT_EQ(DriverEntryCount, 33);
+    const std::vector<std::string> actual(DriverEntryNames, DriverEntryNames + DriverEntryCount);
+    EXPECT_EQ(actual, expected);
 }
 
 TEST_F(DriverBindingTest, WithoutTheDriverNothingIsBoundAndTheNextCallTriesAgain)

@@ -142,6 +142,51 @@ def switch_descriptions(app):
     return sorted(node.description for node in find_all(app, lambda n: n.description.startswith("switch 1 ")))
 
 
+def pixels(source, crop=None):
+    """The RGB pixels of an image file (optionally a WxH+X+Y crop of it) as rows of (r, g, b)."""
+    args = ["convert", source] + (["-crop", crop, "+repage"] if crop else []) + ["-depth", "8", "ppm:-"]
+    data = subprocess.run(args, capture_output=True, check=True).stdout
+    fields, position = [], 0
+    while len(fields) < 4:  # magic, width, height, maximum, separated by white space
+        while data[position:position + 1].isspace():
+            position += 1
+        start = position
+        while not data[position:position + 1].isspace():
+            position += 1
+        fields.append(data[start:position])
+    width, height = int(fields[1]), int(fields[2])
+    body = data[position + 1:]
+    return [[tuple(body[3 * (y * width + x):3 * (y * width + x) + 3]) for x in range(width)] for y in range(height)]
+
+
+def check_board_drawn_as_the_photo_with_a_resting_ring(app):
+    """Compares a screenshot of the board with what the program must draw there: the photograph
+    itself where no circle lies, and the resting yellow ring blended into it on the wireless circle."""
+    board = find_all(app, named("image", "Board photograph")) or find_all(app, lambda n: n.name == "Board photograph")
+    check(bool(board), "the board photograph can be found on the screen")
+    if not board:
+        return
+    extents = board[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    shot = os.path.join(OUTPUT, "board-check.png")
+    subprocess.run(["import", "-window", "root", shot], check=False)
+    shown = pixels(shot, "600x300+%d+%d" % (extents.x, extents.y))
+    photo = pixels(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "board.jpg"))
+
+    def close(a, b):
+        return all(abs(p - q) <= 3 for p, q in zip(a, b))
+
+    # Below and right of the wireless circle, clear of every circle and of the open popup.
+    region = [(x, y) for y in range(220, 300, 2) for x in range(40, 290, 2)]
+    same = sum(close(shown[y][x], photo[y][x]) for x, y in region)
+    check(same >= 0.99 * len(region), "the screen shows the photograph where no circle lies (%d of %d)" % (same, len(region)))
+    # The wireless circle (33 x 33 at 0, 179): at (30, 16) the ring has its full weight, so the
+    # resting look mixes the photograph and yellow half and half.
+    x, y = 0 + 30, 179 + 16
+    expected = tuple(int(round(c * 0.5 + k * 0.5)) for c, k in zip(photo[y][x], (255, 255, 0)))
+    check(close(shown[y][x], expected),
+          "the wireless circle shows its resting ring: %s where %s is drawn" % (shown[y][x], expected))
+
+
 def start_program(environment=None):
     """Starts the program; returns it with its main window once the help window is up."""
     env = dict(os.environ)
@@ -224,6 +269,7 @@ def walkthrough():
         screenshot("hover.png")
         move_pointer(x, extents.y + extents.height + 60)
         check(wait_for(lambda: not visible_window(MODE_TITLE), 5), "leaving the circle sideways closes its popup")
+        check_board_drawn_as_the_photo_with_a_resting_ring(app)
 
     activate(main_window)
     key("alt+f", "e")

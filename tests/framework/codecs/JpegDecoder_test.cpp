@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -44,6 +45,35 @@ int QuarterOf(int x, int y)
     return (y >= 8 ? 2 : 0) + (x >= 16 ? 1 : 0);
 }
 
+// Compresses rows of samples with libjpeg; `configure` sets the compression up after the defaults.
+QByteArray Compress(int width, int height, int components, J_COLOR_SPACE input, const std::vector<unsigned char>& samples,
+                    const std::function<void(jpeg_compress_struct&)>& configure)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = input;
+    jpeg_set_defaults(&info);
+    configure(info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        auto* row = const_cast<JSAMPROW>(samples.data() + static_cast<size_t>(info.next_scanline) * width * components);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return result;
+}
+
 // Encodes with libjpeg at high quality, every component sampled 1x1; a non-empty script replaces the scans.
 QByteArray Encode(const ColourCase& c, bool progressive, const std::vector<jpeg_scan_info>& script = {})
 {
@@ -52,42 +82,21 @@ QByteArray Encode(const ColourCase& c, bool progressive, const std::vector<jpeg_
         for (int x = 0; x < Width; ++x)
             samples.insert(samples.end(), c.quarters[QuarterOf(x, y)].begin(),
                            c.quarters[QuarterOf(x, y)].begin() + c.components);
-
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = Width;
-    info.image_height = Height;
-    info.input_components = c.components;
-    info.in_color_space = c.input;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, c.stored);
-    info.write_Adobe_marker = c.adobeMarker ? TRUE : FALSE;
-    jpeg_set_quality(&info, 95, TRUE);
-    for (int i = 0; i < info.num_components; ++i) {
-        info.comp_info[i].h_samp_factor = 1;
-        info.comp_info[i].v_samp_factor = 1;
-    }
-    if (progressive)
-        jpeg_simple_progression(&info);
-    if (!script.empty()) {
-        info.scan_info = script.data();
-        info.num_scans = static_cast<int>(script.size());
-    }
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = samples.data() + info.next_scanline * Width * c.components;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return result;
+    return Compress(Width, Height, c.components, c.input, samples, [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, c.stored);
+        info.write_Adobe_marker = c.adobeMarker ? TRUE : FALSE;
+        jpeg_set_quality(&info, 95, TRUE);
+        for (int i = 0; i < info.num_components; ++i) {
+            info.comp_info[i].h_samp_factor = 1;
+            info.comp_info[i].v_samp_factor = 1;
+        }
+        if (progressive)
+            jpeg_simple_progression(&info);
+        if (!script.empty()) {
+            info.scan_info = script.data();
+            info.num_scans = static_cast<int>(script.size());
+        }
+    });
 }
 
 const ColourCase ColourCases[] = {
@@ -175,6 +184,13 @@ QByteArray WithFrameByte(int offset, char value)
     return jpeg;
 }
 
+// A plain grey baseline picture of any size.
+QByteArray EncodeGrey(int width, int height)
+{
+    const std::vector<unsigned char> samples(static_cast<size_t>(width) * height, 100);
+    return Compress(width, height, 1, JCS_GRAYSCALE, samples, [](jpeg_compress_struct&) {});
+}
+
 QByteArray RandomBytes()
 {
     std::mt19937 generator(12345);
@@ -202,6 +218,9 @@ const BadCase BadCases[] = {
     {"TwelveBitPrecision", [] { return WithFrameByte(0, 12); }, "Unsupported JPEG data precision 12"},
     {"NoComponents", [] { return WithFrameByte(5, 0); }, "could not be decoded: "},
     {"SideTooLong", [] { return WithSize(16385, 8); }, "16385 x 8 pixels"},
+    {"WidthOnePastTheLimit", [] { return EncodeGrey(16385, 1); }, "it is too large (16385 x 1 pixels"},
+    {"HeightOnePastTheLimit", [] { return EncodeGrey(1, 16385); }, "it is too large (1 x 16385 pixels"},
+    {"OnePixelPastTheCount", [] { return WithSize(10000, 10001); }, "it is too large (10000 x 10001 pixels"},
     {"TooManyPixels", [] { return WithSize(12000, 12000); }, "12000 x 12000 pixels"},
     {"ScanDataCorrupted",
      [] {
@@ -235,19 +254,41 @@ TEST_P(DecodeBadData, ThrowsInvalidGraphicWithReason)
 INSTANTIATE_TEST_SUITE_P(JpegDecoder, DecodeBadData, testing::ValuesIn(BadCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST(JpegDecoder, DecodesPicturesExactlyAtTheSideLimit)
+{
+    for (const QSize size : {QSize(16384, 1), QSize(1, 16384)}) {
+        const QImage image = DecodeJpeg(EncodeGrey(size.width(), size.height()));
+        EXPECT_EQ(image.size(), size);
+        EXPECT_NEAR(qRed(image.pixel(size.width() - 1, size.height() - 1)), 100, Tolerance);
+    }
+}
+
+// A header of exactly 100,000,000 pixels passes the size check; the data behind it, made for a small
+// picture, then fails for what it is, not for the size.
+TEST(JpegDecoder, AcceptsAHeaderOfExactlyTheMostPixels)
+{
+    try {
+        DecodeJpeg(WithSize(10000, 10000));
+        FAIL() << "the scan data of a 36 x 20 picture cannot fill 10000 x 10000 pixels";
+    } catch (const EInvalidGraphic& error) {
+        EXPECT_EQ(std::string(error.what()).find("too large"), std::string::npos) << error.what();
+    }
+}
+
 TEST(JpegDecoder, IgnoresBytesAfterTheEndMarker)
 {
     const QImage image = DecodeJpeg(ValidJpeg(false) + QByteArray(100, 'x'));
     EXPECT_EQ(image.size(), QSize(Width, Height));
 }
 
-// A progressive script for three components: one DC scan, then a scan per AC coefficient and component,
-// each split into a first pass and a refinement if refined.
-std::vector<jpeg_scan_info> SingleCoefficientScans(bool refined)
+// A progressive script for three components: one DC scan, then a scan per AC coefficient and component
+// (190 scans in all); the first `refinements` of these are split into a first pass and a refinement.
+std::vector<jpeg_scan_info> SingleCoefficientScans(int refinements)
 {
     std::vector<jpeg_scan_info> script{{3, {0, 1, 2, 0}, 0, 0, 0, 0}};
     for (int coefficient = 1; coefficient < 64; ++coefficient) {
         for (int component = 0; component < 3; ++component) {
+            const bool refined = refinements-- > 0;
             script.push_back({1, {component, 0, 0, 0}, coefficient, coefficient, 0, refined ? 1 : 0});
             if (refined)
                 script.push_back({1, {component, 0, 0, 0}, coefficient, coefficient, 1, 0});
@@ -256,17 +297,24 @@ std::vector<jpeg_scan_info> SingleCoefficientScans(bool refined)
     return script;
 }
 
-TEST(JpegDecoder, DecodesAFileOfManyScans)
+std::vector<jpeg_scan_info> ScriptOfScans(int scans)
 {
-    const QImage image = DecodeJpeg(Encode(ColourCases[0], true, SingleCoefficientScans(false)));
+    const std::vector<jpeg_scan_info> script = SingleCoefficientScans(scans - 190);
+    EXPECT_EQ(static_cast<int>(script.size()), scans);
+    return script;
+}
+
+TEST(JpegDecoder, DecodesAFileOfExactly256Scans)
+{
+    const QImage image = DecodeJpeg(Encode(ColourCases[0], true, ScriptOfScans(256)));
     ASSERT_EQ(image.size(), QSize(Width, Height));
     EXPECT_NEAR(qRed(image.pixel(0, 0)), qRed(ColourCases[0].expected[0]), Tolerance);
     EXPECT_NEAR(qBlue(image.pixel(Width - 1, Height - 1)), qBlue(ColourCases[0].expected[3]), Tolerance);
 }
 
-TEST(JpegDecoder, RejectsMoreThan256Scans)
+TEST(JpegDecoder, Rejects257Scans)
 {
-    const QByteArray jpeg = Encode(ColourCases[0], true, SingleCoefficientScans(true));
+    const QByteArray jpeg = Encode(ColourCases[0], true, ScriptOfScans(257));
     try {
         DecodeJpeg(jpeg);
         FAIL() << "no error";

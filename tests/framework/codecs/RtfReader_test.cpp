@@ -141,6 +141,8 @@ TEST_F(RtfReaderTest, TextIsDecodedAsRead)
         {"em dash keeps one of two spaces", "{\\rtf1 a \\emdash  b}", "a \u2014 b"},
         {"tab and line break", "{\\rtf1 a\\tab b\\line c}", "a\tb\u2028c"},
         {"non-breaking space", "{\\rtf1 a\\~b}", "a\u00a0b"},
+        {"optional hyphen", "{\\rtf1 a\\-b}", "a\u00adb"},
+        {"non-breaking hyphen", "{\\rtf1 a\\_b}", "a\u2011b"},
         {"unicode skips one fallback", "{\\rtf1 \\u8212?x}", "\u2014x"},
         {"uc2 skips a hex escape and a byte", "{\\rtf1 \\uc2\\u8212\\'97?x}", "\u2014x"},
         {"uc0 skips nothing", "{\\rtf1 \\uc0\\u8212 x}", "\u2014x"},

@@ -1,5 +1,6 @@
 #include "framework/kernel/Application.h"
 #include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
@@ -58,6 +59,7 @@ TClassRegistry MakeRegistry()
                 p.Log.push_back("Partner");
             });
         })
+        .Property<TProbe>("Fail", [](TProbe&, const FormValue&, TReader&) { throw Exception("No good."); })
         .Property<TProbe>("OnPoke", [](TProbe& p, const FormValue& v, TReader& r) {
             r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) {
                 p.OnPoke = e;
@@ -140,12 +142,12 @@ struct BadDefinition {
     const char* name;
     const char* text;
     int line;
-    const char* fragment;
+    const char* message; // the whole message after "Form definition, line <line>: "
 };
 
 class FormReaderErrors : public ::testing::TestWithParam<BadDefinition> {};
 
-TEST_P(FormReaderErrors, NameTheLineAndTheFault)
+TEST_P(FormReaderErrors, NameTheLineAndTheFaultOnce)
 {
     const TClassRegistry registry = MakeRegistry();
     TReaderForm form(nullptr);
@@ -154,24 +156,37 @@ TEST_P(FormReaderErrors, NameTheLineAndTheFault)
         FAIL() << "no error for " << GetParam().name;
     } catch (const EReadError& error) {
         EXPECT_EQ(error.Line(), GetParam().line) << error.what();
-        EXPECT_NE(std::string(error.what()).find(GetParam().fragment), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()),
+                  "Form definition, line " + std::to_string(GetParam().line) + ": " + GetParam().message);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Definitions, FormReaderErrors,
     ::testing::Values(
-        BadDefinition{"wrong root", "object X: TOther\nend\n", 1, "TOther"},
-        BadDefinition{"unknown class", "object X: TReaderForm\n  object Y: TNoSuch\n  end\nend\n", 2, "Unknown class TNoSuch"},
-        BadDefinition{"unknown property", "object X: TReaderForm\n  object Y: TProbe\n    C = 1\n  end\nend\n", 3, "Unknown property C"},
-        BadDefinition{"bad value", "object X: TReaderForm\n  object Y: TProbe\n    A = 'one'\n  end\nend\n", 3, "number"},
-        BadDefinition{"bad enum", "object X: TReaderForm\n  WindowState = wsHuge\nend\n", 2, "wsHuge"},
-        BadDefinition{"missing reference", "object X: TReaderForm\n  object Y: TProbe\n\n    Partner = Nobody\n  end\nend\n", 4, "Nobody"},
-        BadDefinition{"reference of another class", "object X: TReaderForm\n  Menu = Y\n  object Y: TProbe\n  end\nend\n", 2, "not a TMainMenu"},
-        BadDefinition{"unknown handler", "object X: TReaderForm\n  object Y: TProbe\n    OnPoke = Nothing\n  end\nend\n", 3, "Nothing"},
-        BadDefinition{"handler of another kind", "object X: TReaderForm\n  object Y: TProbe\n    OnPoke = ProbeMouse\n  end\nend\n", 3, "does not fit"},
-        BadDefinition{"duplicate name", "object X: TReaderForm\n  object Y: TProbe\n  end\n  object y: TProbe\n  end\nend\n", 4, "already exists"},
-        BadDefinition{"unbalanced end", "object X: TReaderForm\nend\nend\n", 3, ""}),
+        BadDefinition{"wrong root", "object X: TOther\nend\n", 1, "The definition describes a TOther, not a TReaderForm."},
+        BadDefinition{"unknown class", "object X: TReaderForm\n  object Y: TNoSuch\n  end\nend\n", 2, "Unknown class TNoSuch."},
+        BadDefinition{"unknown property", "object X: TReaderForm\n  object Y: TProbe\n    C = 1\n  end\nend\n", 3,
+                      "Unknown property C of TProbe."},
+        BadDefinition{"bad value", "object X: TReaderForm\n  object Y: TProbe\n    A = 'one'\n  end\nend\n", 3,
+                      "A number was expected."},
+        BadDefinition{"setter refuses the value", "object X: TReaderForm\n  object Y: TProbe\n    Fail = 1\n  end\nend\n", 3,
+                      "Fail: No good."},
+        BadDefinition{"framework setter refuses the value",
+                      "object X: TReaderForm\n  object G: TRadioGroup\n    Columns = 0\n  end\nend\n", 3,
+                      "Columns: A radio group needs at least one column, not 0."},
+        BadDefinition{"bad enum", "object X: TReaderForm\n  WindowState = wsHuge\nend\n", 2, "\"wsHuge\" is not a valid value here."},
+        BadDefinition{"missing reference", "object X: TReaderForm\n  object Y: TProbe\n\n    Partner = Nobody\n  end\nend\n", 4,
+                      "The component Nobody does not exist."},
+        BadDefinition{"reference of another class", "object X: TReaderForm\n  Menu = Y\n  object Y: TProbe\n  end\nend\n", 2,
+                      "Y is not a TMainMenu."},
+        BadDefinition{"unknown handler", "object X: TReaderForm\n  object Y: TProbe\n    OnPoke = Nothing\n  end\nend\n", 3,
+                      "The form has no handler named Nothing."},
+        BadDefinition{"handler of another kind", "object X: TReaderForm\n  object Y: TProbe\n    OnPoke = ProbeMouse\n  end\nend\n", 3,
+                      "The handler ProbeMouse does not fit this event."},
+        BadDefinition{"duplicate name", "object X: TReaderForm\n  object Y: TProbe\n  end\n  object y: TProbe\n  end\nend\n", 4,
+                      "A component named y already exists."},
+        BadDefinition{"unbalanced end", "object X: TReaderForm\nend\nend\n", 3, "unbalanced 'end': there is no object to close"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)

@@ -9,6 +9,9 @@
 #include <QColor>
 #include <QFont>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -203,6 +206,47 @@ TEST_F(ControlTest, AGraphicControlOnALargeWindowSeesEveryPixelBeneathIt)
     EXPECT_EQ(FromQColor(part.pixelColor(5, 5)), clBlue);
     EXPECT_EQ(probe->Top, TStripes::RowColour(60));
     EXPECT_EQ(probe->Bottom, TStripes::RowColour(1259));
+// What the window system holds for the form's window once events have run, not a fresh rendering:
+// a control that changes without asking its parent to repaint its old area leaves old pixels here.
+QColor ShownAt(const TForm* form, int x, int y)
+{
+    QWidget* window = TestSeam::Widget(form);
+    const QPoint inWindow = TestSeam::ClientWidget(form)->mapTo(window, QPoint(x, y));
+    const QImage shot = window->screen()->grabWindow(window->winId(), inWindow.x(), inWindow.y(), 1, 1).toImage();
+    return shot.pixelColor(0, 0);
+}
+
+TEST_F(ControlTest, AGraphicControlThatMovesShrinksOrHidesLeavesNoPixelsBehind)
+{
+    struct Case {
+        const char* name;
+        void (*change)(TControl&);
+        TPoint newArea; // a point the control covers afterwards, or (-1, -1) for none
+    };
+    const Case cases[] = {
+        {"moved right", [](TControl& c) { c.SetLeft(100); }, {110, 20}},
+        {"moved down", [](TControl& c) { c.SetTop(100); }, {20, 110}},
+        {"moved by bounds", [](TControl& c) { c.SetBounds(150, 150, 20, 20); }, {160, 160}},
+        {"shrunk", [](TControl& c) { c.SetBounds(10, 10, 5, 5); }, {12, 12}},
+        {"hidden", [](TControl& c) { c.SetVisible(false); }, {-1, -1}},
+    };
+    Form->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* swatch = new TSwatch(Form, clRed);
+        swatch->SetParent(Form);
+        swatch->SetBounds(10, 10, 20, 20);
+        Application->ProcessMessages();
+        ASSERT_EQ(FromQColor(ShownAt(Form, 25, 25)), clRed) << "the control is shown before it changes";
+        c.change(*swatch);
+        Application->ProcessMessages();
+        EXPECT_EQ(FromQColor(ShownAt(Form, 25, 25)), clWhite) << "the old area shows the form again";
+        if (c.newArea.X >= 0) {
+            EXPECT_EQ(FromQColor(ShownAt(Form, c.newArea.X, c.newArea.Y)), clRed) << "the new area shows the control";
+        }
+        delete swatch;
+        Application->ProcessMessages();
+    }
 }
 
 TEST_F(ControlTest, MessagesAreDispatchedSynchronouslyWithTheirResult)
