@@ -306,3 +306,8 @@ TPoint GetCursorPos()
 {
     return Screen ? Screen->CursorPos() : TPoint{};
 }
+
+void SilenceToolkitMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}

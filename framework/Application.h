@@ -129,3 +129,6 @@ extern TApplication* Application;
 extern TScreen* Screen;
 
 TPoint GetCursorPos();
+
+// Drops the toolkit's own diagnostic messages, for runs whose standard error is read by scripts.
+void SilenceToolkitMessages();

@@ -4,6 +4,7 @@
 #include "framework/Form.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
@@ -51,6 +52,14 @@ void TMenuItem::SetVisible(bool visible)
         return;
     FVisible = visible;
     Changed(true);
+}
+
+void TMenuItem::SetShortCut(const std::string& shortCut)
+{
+    if (shortCut == FShortCut)
+        return;
+    FShortCut = shortCut;
+    Changed(false);
 }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const
@@ -174,7 +183,10 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
             continue;
         const QString caption = QString::fromStdString(item->Caption());
         QAction* action = nullptr;
-        if (item->Count() > 0) {
+        if (item->IsLine()) {
+            action = new QAction(target);
+            action->setSeparator(true);
+        } else if (item->Count() > 0) {
             auto* menu = new QMenu(caption, target);
             Fill(menu, item);
             action = menu->menuAction();
@@ -204,4 +216,5 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
+    action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
 }

@@ -1,6 +1,7 @@
 #include "framework/WinControl.h"
 
 #include "framework/Application.h"
+#include "framework/Bitmap.h"
 #include "framework/QtBridge.h"
 
 #include <QMouseEvent>
@@ -349,6 +350,30 @@ void TWinControl::PaintAll(QWidget* target, const QRect& dirty)
     canvas.Release();
     QPainter painter(target);
     painter.drawImage(dirty, FPaintImage, dirty);
+}
+
+void TWinControl::PaintTo(TBitmap& bitmap)
+{
+    bitmap.SetSize(ClientWidth(), ClientHeight());
+    if (bitmap.Empty())
+        return;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font.Assign(Font());
+    canvas.ResetClip();
+    canvas.SetOrigin({0, 0});
+    FPaintCanvas = &canvas;
+    try {
+        PaintWindow(canvas);
+        canvas.ResetClip();
+        canvas.SetOrigin({0, 0});
+        PaintGraphicChildren(canvas, QRect(0, 0, ClientWidth(), ClientHeight()));
+    } catch (...) {
+        FPaintCanvas = nullptr;
+        throw;
+    }
+    FPaintCanvas = nullptr;
+    canvas.ResetClip();
+    canvas.SetOrigin({0, 0});
 }
 
 void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& dirty)

@@ -1,0 +1,56 @@
+#include "framework/IniFile.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+}
+
+std::vector<TIniEntry> ParseIni(const std::string& text)
+{
+    if (text.find('\0') != std::string::npos)
+        throw EIniSyntax(1, "the file holds binary data, not text");
+    std::vector<TIniEntry> entries;
+    std::string group;
+    std::size_t start = 0;
+    for (int line = 1; start <= text.size(); ++line) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string content = Trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (content.empty() || content[0] == ';' || content[0] == '#')
+            continue;
+        if (content.front() == '[') {
+            if (content.back() != ']' || Trimmed(content.substr(1, content.size() - 2)).empty())
+                throw EIniSyntax(line, "a group header must read [name]");
+            group = Trimmed(content.substr(1, content.size() - 2));
+            continue;
+        }
+        const auto equals = content.find('=');
+        if (equals == std::string::npos || Trimmed(content.substr(0, equals)).empty())
+            throw EIniSyntax(line, "expected a line of the form key = value");
+        entries.push_back({group, Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), line});
+    }
+    return entries;
+}
+
+std::string FormatIni(const std::vector<TIniGroup>& groups)
+{
+    std::string text;
+    for (const auto& [name, keys] : groups) {
+        if (!text.empty())
+            text += "\n";
+        text += "[" + name + "]\n";
+        for (const auto& [key, value] : keys)
+            text += key + "=" + value + "\n";
+    }
+    return text;
+}
