@@ -2,6 +2,7 @@
 
 #include "framework/IniFile.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -85,7 +86,7 @@ void SetBoardOption(TBoardOptions& options, const std::string& key, const std::s
         options.Wireless[slot] = value == "on";
         return;
     }
-    throw ESettingsError("unknown key " + Quoted(key));
+    throw ESettingsError("key " + Quoted(key) + ": unknown key");
 }
 
 void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignment)
@@ -99,12 +100,13 @@ void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignm
 TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& start, const std::string& fileName)
 {
     const std::string where = "Settings file " + fileName + ", line ";
-    std::vector<TIniEntry> entries;
+    TIniDocument document;
     try {
-        entries = ParseIni(text);
+        document = ParseIni(text);
     } catch (const EIniSyntax& error) {
         throw ESettingsError(where + std::to_string(error.Line()) + ": not a settings file: " + error.what() + ".");
     }
+    const std::vector<TIniEntry>& entries = document.Entries;
     TBoardOptions options = start;
     for (const TIniEntry& entry : entries) {
         const std::string at = where + std::to_string(entry.Line) + ", ";
@@ -126,8 +128,10 @@ TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& st
             throw ESettingsError(at + error.what() + ".");
         }
     }
-    if (entries.empty())
-        throw ESettingsError(where + "1: not a settings file: it holds no settings.");
+    const auto& groups = document.Groups;
+    if (std::find(groups.begin(), groups.end(), OptionsGroup) == groups.end() &&
+        std::find(groups.begin(), groups.end(), BoardGroup) == groups.end())
+        throw ESettingsError(where + "1: not a settings file: it has no [options] group.");
     if (!options.Allowed())
         throw ESettingsError(CombinationError(entries, where));
     return options;

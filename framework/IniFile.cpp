@@ -13,11 +13,11 @@ std::string Trimmed(const std::string& text)
 
 }
 
-std::vector<TIniEntry> ParseIni(const std::string& text)
+TIniDocument ParseIni(const std::string& text)
 {
     if (text.find('\0') != std::string::npos)
         throw EIniSyntax(1, "the file holds binary data, not text");
-    std::vector<TIniEntry> entries;
+    TIniDocument document;
     std::string group;
     std::size_t start = 0;
     for (int line = 1; start <= text.size(); ++line) {
@@ -32,14 +32,15 @@ std::vector<TIniEntry> ParseIni(const std::string& text)
             if (content.back() != ']' || Trimmed(content.substr(1, content.size() - 2)).empty())
                 throw EIniSyntax(line, "a group header must read [name]");
             group = Trimmed(content.substr(1, content.size() - 2));
+            document.Groups.push_back(group);
             continue;
         }
         const auto equals = content.find('=');
         if (equals == std::string::npos || Trimmed(content.substr(0, equals)).empty())
             throw EIniSyntax(line, "expected a line of the form key = value");
-        entries.push_back({group, Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), line});
+        document.Entries.push_back({group, Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), line});
     }
-    return entries;
+    return document;
 }
 
 std::string FormatIni(const std::vector<TIniGroup>& groups)

@@ -24,9 +24,15 @@ private:
     int FLine;
 };
 
-// The key lines of an INI text in file order: "[group]" headers, "key = value" lines, blank
-// lines and comments starting with ";" or "#". Names and values are trimmed of blanks.
-std::vector<TIniEntry> ParseIni(const std::string& text);
+// The group headers and key lines of an INI text, each in file order.
+struct TIniDocument {
+    std::vector<std::string> Groups;
+    std::vector<TIniEntry> Entries;
+};
+
+// Reads "[group]" headers, "key = value" lines, blank lines and comments starting with ";" or
+// "#". Names and values are trimmed of blanks. Throws EIniSyntax for any other line.
+TIniDocument ParseIni(const std::string& text);
 
 using TIniGroup = std::pair<std::string, std::vector<std::pair<std::string, std::string>>>;
 

@@ -59,6 +59,8 @@ void TPageDocument::Paint(QPainter& painter, double scale) const
     for (const TPicturePart& part : FPictures) {
         const QRect target(std::lround(part.Box.Left * scale), std::lround(part.Box.Top * scale),
                            std::lround(part.Box.Width() * scale), std::lround(part.Box.Height() * scale));
+        // A PDF would otherwise store pictures as JPEG, blurring drawn edges.
+        painter.setRenderHint(QPainter::LosslessImageRendering, part.Crisp);
         painter.drawImage(target.topLeft(), Enlarged(part.Image, target.size(), part.Crisp));
     }
     painter.save();
@@ -95,7 +97,10 @@ void TPageDocument::SavePdf(const std::string& path, int scale) const
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setTitle(QString::fromStdString(FTitle));
-        writer.setPageSize(QPageSize(QPageSize::A4));
+        // The layout's own size in points (an A4 page within a point), so that every layout
+        // pixel lands on whole device pixels when the page is rendered at the same resolution.
+        writer.setPageSize(QPageSize(QSizeF(FWidth * 72.0 / LayoutDpi, FHeight * 72.0 / LayoutDpi), QPageSize::Point,
+                                     QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(LayoutDpi * scale);
         QPainter painter;

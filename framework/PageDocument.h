@@ -16,7 +16,7 @@ class TWinControl;
 // repeating pixels, so drawn controls keep their sharp edges at any resolution.
 class TPageDocument {
 public:
-    // An A4 page: 794 x 1123 pixels at 96 per inch.
+    // An A4 page: 794 x 1123 pixels at 96 per inch (595.5 x 842.25 points).
     TPageDocument();
 
     int Width() const { return FWidth; }
