@@ -125,7 +125,8 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     FTerminated = true;
-    QCoreApplication::quit();
+    // quit() would first ask every window to close, and one popup refusing keeps the program alive.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::ProcessMessages()

@@ -212,7 +212,8 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
     QAction* action = item->FAction;
     if (!action)
         return;
-    action->setText(QString::fromStdString(item->Caption()));
+    if (!item->IsLine())
+        action->setText(QString::fromStdString(item->Caption()));
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());

@@ -93,6 +93,41 @@ def switch_descriptions(app):
     return sorted(node.description for node in find_all(app, lambda n: n.description.startswith("switch 1 ")))
 
 
+def click_showing(app, role, name):
+    nodes = [n for n in find_all(app, named(role, name)) if n.getState().contains(pyatspi.STATE_SHOWING)]
+    if nodes:
+        x, y, _ = centre(nodes[0])
+        move_pointer(x, y)
+        xdotool("click", "1")
+        time.sleep(0.5)
+    return bool(nodes)
+
+
+def check_rule_sentence(app):
+    """With Type 2 chosen: slot 1 on mSATA, then Type 1 returns it, and the popup says why."""
+    sentence = "Slot 1 set to mPCIe: a Type 1 stack has no mSATA slots."
+    circle = find_all(app, named("push button", "mPCIe / mSATA"))
+    if circle:
+        x, y, _ = centre(circle[0])
+        move_pointer(x, y)
+        xdotool("click", "1")
+    check(bool(wait_for(lambda: visible_window("mPCIe / mSATA"), 5)), "clicking a circle keeps its popup open")
+    check(click_showing(app, "radio button", "mSATA"), "the mPCIe / mSATA popup offers \"mSATA\"")
+    check(click_showing(app, "radio button", "Type 1"), "the USB and CPU type popup offers \"Type 1\"")
+    said = wait_for(lambda: find_all(app, lambda n: n.getRoleName() == "status bar" and n.name == sentence), 5)
+    check(bool(said), "the rule's sentence is in the mPCIe / mSATA popup's status bar")
+    screenshot("rule-sentence.png")
+
+
+def check_command_line_with_display():
+    """--help, --version, misuse and --summary answer on the terminal even where a display exists."""
+    for arguments, code in [(["--help"], 0), (["--version"], 0), (["--bogus"], 2), (["--summary"], 0),
+                            (["--summary", "--set", "slot1=bad"], 2)]:
+        result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, timeout=60)
+        check(result.returncode == code, "with a display, Settings %s ends with %d" % (" ".join(arguments), code))
+    check(not visible_window("Setup"), "--summary opens no window")
+
+
 subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 time.sleep(1.0)
@@ -141,11 +176,14 @@ if mode_circle:
     move_pointer(x, extents.y + extents.height + 60)
     check(wait_for(lambda: not visible_window("mPCIe / mSATA"), 5), "leaving the circle sideways closes its popup")
 
+check_rule_sentence(app)
+
 xdotool("windowactivate", "--sync", main_window.split()[0])
 xdotool("key", "--clearmodifiers", "alt+f")
 time.sleep(0.5)
-xdotool("key", "--clearmodifiers", "e")
-expect_normal_end(program, "\"&Exit\" ends the program normally")
+xdotool("key", "--clearmodifiers", "x")
+expect_normal_end(program, "\"E&xit\" ends the program normally")
+check_command_line_with_display()
 
 # The window's own close command ends the program the same way, with no question asked.
 program = subprocess.Popen([PROGRAM])
