@@ -34,9 +34,11 @@ std::string WirelessKey(int slot)
     return "wireless-slot" + std::to_string(slot + 1);
 }
 
+// A name or value from a file, cut short so that a message stays readable.
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    constexpr std::size_t Longest = 40;
+    return "\"" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "\"";
 }
 
 [[noreturn]] void BadValue(const std::string& key, const std::string& value, const char* first, const char* second)

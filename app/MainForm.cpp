@@ -368,10 +368,15 @@ std::string TMainForm::SummaryText() const
     return BoardSummaryText(*BoardImage);
 }
 
+void TMainForm::ComposeSummaryPage(TPageDocument& page)
+{
+    ComposeBoardSummaryPage(page, *BoardImage, SetSup->CardNameA() + " switch settings");
+}
+
 void TMainForm::ExportSummary(const std::string& path)
 {
     TPageDocument page;
-    ComposeBoardSummaryPage(page, *BoardImage, SetSup->CardNameA() + " switch settings");
+    ComposeSummaryPage(page);
     try {
         if (EndsWith(path, ".png"))
             page.SavePng(path, PrintScale);
@@ -427,7 +432,7 @@ void TMainForm::ExportSummary1Click(TObject*)
 void TMainForm::Print1Click(TObject*)
 {
     TPageDocument page;
-    ComposeBoardSummaryPage(page, *BoardImage, SetSup->CardNameA() + " switch settings");
+    ComposeSummaryPage(page);
     try {
         page.Print(this);
     } catch (const Exception& error) {

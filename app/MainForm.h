@@ -15,6 +15,7 @@ class TLabel;
 class TRadioGroup;
 class TGroupBox;
 class TCheckBox;
+class TPageDocument;
 
 // The assistant's one main window: menu, board picture and the board's option panels, all
 // created from its form definition, and the option rules that keep options and banks in step.
@@ -115,6 +116,7 @@ private:
     void ShowRuleSentence(const TBoardHighlight* highlight, const std::string& sentence);
     void ClearRuleSentence(const TBoardHighlight* highlight);
     void ReportFailure(const std::string& text);
+    void ComposeSummaryPage(TPageDocument& page);
     void PublishMethods();
     void BindFields();
     template <class T>

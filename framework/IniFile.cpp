@@ -11,6 +11,15 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// A value up to a comment that follows it after a blank: "2   ; 1 or 2" reads "2".
+std::string WithoutComment(const std::string& value)
+{
+    for (std::size_t i = 1; i < value.size(); ++i)
+        if ((value[i] == ';' || value[i] == '#') && (value[i - 1] == ' ' || value[i - 1] == '\t'))
+            return Trimmed(value.substr(0, i));
+    return Trimmed(value);
+}
+
 }
 
 TIniDocument ParseIni(const std::string& text)
@@ -19,7 +28,8 @@ TIniDocument ParseIni(const std::string& text)
         throw EIniSyntax(1, "the file holds binary data, not text");
     TIniDocument document;
     std::string group;
-    std::size_t start = 0;
+    // Editors on some systems start UTF-8 text with a byte order mark.
+    std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     for (int line = 1; start <= text.size(); ++line) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -38,7 +48,7 @@ TIniDocument ParseIni(const std::string& text)
         const auto equals = content.find('=');
         if (equals == std::string::npos || Trimmed(content.substr(0, equals)).empty())
             throw EIniSyntax(line, "expected a line of the form key = value");
-        document.Entries.push_back({group, Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), line});
+        document.Entries.push_back({group, Trimmed(content.substr(0, equals)), WithoutComment(content.substr(equals + 1)), line});
     }
     return document;
 }

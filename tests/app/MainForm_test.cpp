@@ -8,6 +8,7 @@
 #include "framework/Menus.h"
 #include "framework/RadioGroup.h"
 #include "framework/StatusBar.h"
+#include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
@@ -22,27 +23,9 @@
 
 namespace {
 
-// The real main window, built from the real form definition and painted once, so that the
-// highlights have made their menu entries.
-class MainFormTest : public ::testing::Test {
+// The real main window with helpers to act on it as a user does.
+class MainFormTest : public MainFormFixture {
 protected:
-    void SetUp() override
-    {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
-        Form = new TMainForm(Application);
-        Application->SetMainForm(Form);
-        Form->Show();
-        Application->ProcessMessages();
-        Form->BoardImage->Widget()->grab();
-    }
-    void TearDown() override
-    {
-        Application->OnIdle = nullptr;
-        delete Form;
-        Application->SetMainForm(nullptr);
-        Screen->SetCursorPosOverride(std::nullopt);
-    }
-
     TMenuItem* SettingsEntry(const std::string& title) const
     {
         TMenuItem* root = Form->MainMenu->Items();
@@ -93,7 +76,6 @@ protected:
                && (Form->ModeRadios1->ItemIndex() == 1 || Form->ModeRadios2->ItemIndex() == 1);
     }
 
-    TMainForm* Form = nullptr;
 };
 
 TEST_F(MainFormTest, StartsFromTheDefinitionWithoutRunningAnyHandler)

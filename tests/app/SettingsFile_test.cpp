@@ -7,6 +7,7 @@
 #include "framework/Menus.h"
 #include "framework/RadioGroup.h"
 #include "framework/StatusBar.h"
+#include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -24,26 +25,9 @@
 
 namespace {
 
-// The real main window, painted once so that the highlights have made their menu entries.
-class SettingsFileTest : public ::testing::Test {
+// The real main window and a folder for the files a test writes.
+class SettingsFileTest : public MainFormFixture {
 protected:
-    void SetUp() override
-    {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
-        Form = new TMainForm(Application);
-        Application->SetMainForm(Form);
-        Form->Show();
-        Application->ProcessMessages();
-        Form->BoardImage->Widget()->grab();
-    }
-    void TearDown() override
-    {
-        Application->OnIdle = nullptr;
-        delete Form;
-        Application->SetMainForm(nullptr);
-        Screen->SetCursorPosOverride(std::nullopt);
-    }
-
     std::string Path(const std::string& name) const { return (Folder.path() + "/").toStdString() + name; }
     std::string FileWith(const std::string& name, const std::string& text) const
     {
@@ -67,7 +51,6 @@ protected:
         Application->ProcessMessages();
     }
 
-    TMainForm* Form = nullptr;
     QTemporaryDir Folder;
 };
 

@@ -56,6 +56,13 @@ with tempfile.TemporaryDirectory() as folder:
     good = os.path.join(folder, "good.ini")
     with open(good, "w") as f:
         f.write("[board]\nmodel = ZT-CARRIER-X\n[options]\nusb-lane = 1\nslot1 = msata\nstack-type = 2\n")
+    # The README's example, comments and all.
+    commented = os.path.join(folder, "commented.ini")
+    with open(commented, "w") as f:
+        f.write("[board]\nmodel = ZT-CARRIER-X\n\n[options]\nusb-lane = 0          ; 0 or 1\n"
+                "stack-type = 2        ; 1 or 2 (an mSATA slot needs 2)\nslot1 = msata         ; mpcie or msata\n"
+                "slot2 = mpcie\nwireless-slot1 = on   ; on: wireless features available (box ticked), off: disabled\n"
+                "wireless-slot2 = on\nwireless-slot3 = off\nwireless-slot4 = on\n")
     bad = os.path.join(folder, "bad.ini")
     with open(bad, "w") as f:
         f.write("[options]\nusb-lane = 1\nfan = on\n")
@@ -67,6 +74,11 @@ with tempfile.TemporaryDirectory() as folder:
           "misuse ends with the usage hint", misuse)
     expect(["--summary"], 0, stdout=START)
     expect(["--summary", good, "--set", "wireless-slot2=off"], 0, stdout=CHOSEN)
+    expect(["--summary", commented], 0, stdout=(
+        "USB & CPU Type: switch 1 OFF, switch 2 ON; USB Lane: USB #0; PCIe/104 Stack: Type 2\n"
+        "mPCIe / mSATA: switch 1 OFF, switch 2 ON; Slot #1: mSATA; Slot #2: mPCIe\n"
+        "Wireless Disable: switch 1 OFF, switch 2 OFF, switch 3 ON, switch 4 OFF; "
+        "Wireless Features Available: Slot 1 on, Slot 2 on, Slot 3 off, Slot 4 on\n"))
     expect(["--summary", "--set", "usb-lane=1", "--set", "stack-type=2", "--set", "slot1=msata",
             "--set", "wireless-slot2=off"], 0, stdout=CHOSEN)
     for arguments, named in [([bad], "line 3, key \"fan\""),

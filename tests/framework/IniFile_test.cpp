@@ -27,6 +27,8 @@ TEST(IniFile, ReadsGroupsKeysAndTheirLinesSkippingCommentsAndBlanks)
         {"; c\n# c\n\n[ a b ]\n  key  =  some value  \r\nx=\n", "[a b]:5 [a b] key=some value|6 [a b] x=|"},
         {"k=1\n[g]\nk=a=b", "[g]:1 [] k=1|3 [g] k=a=b|"},
         {"[empty]\n[b]\n", "[empty][b]:"},
+        {"[c]\nk = 2   ; 1 or 2\nh = a#b # note\n", "[c]:2 [c] k=2|3 [c] h=a#b|"},
+        {"\xEF\xBB\xBF[bom]\nk=v\n", "[bom]:2 [bom] k=v|"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Dump(ParseIni(c.text)), c.entries) << c.text;
