@@ -1,6 +1,6 @@
 #include "app/BoardOptions.h"
 
-#include "framework/IniFile.h"
+#include "framework/core/IniFile.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
 #include "app/MainForm.h"
-#include "framework/Application.h"
-#include "framework/CommandLine.h"
+#include "framework/kernel/Application.h"
+#include "framework/core/CommandLine.h"
 
 #include <cstdlib>
 #include <iostream>

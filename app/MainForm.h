@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/BoardOptions.h"
-#include "framework/Form.h"
-#include "framework/FormReader.h"
+#include "framework/kernel/Form.h"
+#include "framework/forms/FormReader.h"
 
 class TMainMenu;
 class TMenuItem;

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -4,10 +4,10 @@
 #include "controls/BoardImage.h"
 #include "controls/DipSwitch.h"
 #include "controls/RadioPanel.h"
-#include "framework/CheckBox.h"
-#include "framework/GroupBox.h"
-#include "framework/PageDocument.h"
-#include "framework/RadioGroup.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/widgets/GroupBox.h"
+#include "framework/widgets/PageDocument.h"
+#include "framework/widgets/RadioGroup.h"
 
 namespace {
 

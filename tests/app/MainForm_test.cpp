@@ -1,13 +1,14 @@
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/CheckBox.h"
-#include "framework/GroupBox.h"
-#include "framework/Label.h"
-#include "framework/Menus.h"
-#include "framework/RadioGroup.h"
-#include "framework/StatusBar.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/widgets/GroupBox.h"
+#include "framework/widgets/Label.h"
+#include "framework/kernel/Menus.h"
+#include "framework/widgets/RadioGroup.h"
+#include "framework/kernel/TestSeam.h"
+#include "framework/widgets/StatusBar.h"
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
@@ -59,15 +60,15 @@ protected:
     }
 
     // A user's click on a radio item, through the Qt widget.
-    static void UserSelects(TRadioGroup* group, int index) { group->Button(index)->click(); }
+    static void UserSelects(TRadioGroup* group, int index) { TestSeam::RadioButton(group, index)->click(); }
 
     static void Press(TDipSwitch* bank, Qt::MouseButton button, int x = 3, int y = 3)
     {
         const QPointF at(bank->Left() + x, bank->Top() + y);
         QMouseEvent press(QEvent::MouseButtonPress, at, at, button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(bank->Parent()->Widget(), &press);
+        QCoreApplication::sendEvent(TestSeam::Widget(bank->Parent()), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, button, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(bank->Parent()->Widget(), &release);
+        QCoreApplication::sendEvent(TestSeam::Widget(bank->Parent()), &release);
     }
 
     bool Type1WithSlotOnMSata() const
@@ -331,7 +332,7 @@ TEST_F(MainFormTest, TheWindowAndTheSupportComponentHaveTheirSettings)
     EXPECT_EQ(Form->Font().Color(), clWindowText);
     EXPECT_EQ(Form->Font().Style(), 0u);
     EXPECT_EQ(Form->Menu(), Form->MainMenu);
-    EXPECT_TRUE(Form->Widget()->isMaximized()) << "the window opens maximised";
+    EXPECT_TRUE(TestSeam::Widget(Form)->isMaximized()) << "the window opens maximised";
 
     const TSetupSupporter& sup = *Form->SetSup;
     EXPECT_EQ(sup.CompanyName(), "TELMO");
@@ -441,7 +442,7 @@ protected:
         case Act::PressWirelessBank: Press(Form->WirelessDips, step.button); break;
         case Act::ToggleSlot: {
             TCheckBox* boxes[] = {Form->WirelessCheck1, Form->WirelessCheck2, Form->WirelessCheck3, Form->WirelessCheck4};
-            static_cast<QAbstractButton*>(boxes[step.argument - 1]->Widget())->click();
+            static_cast<QAbstractButton*>(TestSeam::Widget(boxes[step.argument - 1]))->click();
             break;
         }
         case Act::PinMenuEntry: {

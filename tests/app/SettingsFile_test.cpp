@@ -1,12 +1,13 @@
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
-#include "framework/Application.h"
-#include "framework/CheckBox.h"
-#include "framework/Clipboard.h"
-#include "framework/Files.h"
-#include "framework/Menus.h"
-#include "framework/RadioGroup.h"
-#include "framework/StatusBar.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/kernel/Clipboard.h"
+#include "framework/core/Files.h"
+#include "framework/kernel/Menus.h"
+#include "framework/widgets/RadioGroup.h"
+#include "framework/widgets/StatusBar.h"
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
@@ -34,8 +35,8 @@ protected:
         WriteFileAtomically(Path(name), text);
         return Path(name);
     }
-    static void UserSelects(TRadioGroup* group, int index) { group->Button(index)->click(); }
-    static void UserToggles(TCheckBox* box) { static_cast<QAbstractButton*>(box->Widget())->click(); }
+    static void UserSelects(TRadioGroup* group, int index) { TestSeam::RadioButton(group, index)->click(); }
+    static void UserToggles(TCheckBox* box) { static_cast<QAbstractButton*>(TestSeam::Widget(box))->click(); }
     std::vector<std::string> Banks() const
     {
         return {Form->USBStackTypeDips->BinaryValueStr(), Form->ModeDips->BinaryValueStr(),
@@ -215,7 +216,7 @@ protected:
             for (int i = 0; i < panel->ControlCount(); ++i)
                 if (panel->Controls(i)->InheritsFrom("TDipSwitch"))
                     bank = static_cast<TDipSwitch*>(panel->Controls(i));
-            const QImage shown = panel->Widget()->grab().toImage();
+            const QImage shown = TestSeam::Widget(panel)->grab().toImage();
             const TRect at = bank->BoundsRect();
             banks.push_back(shown.copy(at.Left, at.Top, at.Width(), at.Height())
                                 .scaled(at.Width() * 3, at.Height() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));

@@ -2,7 +2,8 @@
 
 #include "app/MainForm.h"
 #include "controls/BoardImage.h"
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QWidget>
 
@@ -13,7 +14,7 @@ void MainFormFixture::SetUp()
     Application->SetMainForm(Form);
     Form->Show();
     Application->ProcessMessages();
-    Form->BoardImage->Widget()->grab();
+    TestSeam::Widget(Form->BoardImage)->grab();
 }
 
 void MainFormFixture::TearDown()
