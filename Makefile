@@ -9,7 +9,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjpeg62-turbo-dev \
             libgtest-dev libbenchmark-dev fonts-dejavu-core \
             xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
-            python3 python3-pyatspi gir1.2-atspi-2.0 \
+            python3 python3-pyatspi gir1.2-atspi-2.0 poppler-utils \
             clang libclang-rt-14-dev
 
 # The sanitizer build of the unit tests, and the clang build of the fuzz targets.

@@ -1,15 +1,21 @@
 #include "app/MainForm.h"
 
+#include "controls/BoardSummary.h"
 #include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"
-#include "framework/kernel/Application.h"
-#include "framework/widgets/CheckBox.h"
+#include "framework/core/Files.h"
+#include "framework/core/Resources.h"
 #include "framework/forms/ClassRegistry.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Clipboard.h"
+#include "framework/kernel/FileDialogs.h"
+#include "framework/kernel/Menus.h"
+#include "framework/widgets/CheckBox.h"
 #include "framework/widgets/GroupBox.h"
 #include "framework/widgets/Label.h"
-#include "framework/kernel/Menus.h"
-#include "framework/core/Resources.h"
+#include "framework/widgets/PageDocument.h"
 #include "framework/widgets/RadioGroup.h"
+#include "framework/widgets/StatusBar.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -42,6 +48,35 @@ std::string WithCharacter(std::string text, int position, char c)
     return text;
 }
 
+// "slot 1", "slot 2" or "slots 1 and 2" for the slots marked.
+std::string SlotsPhrase(bool first, bool second)
+{
+    if (first && second)
+        return "slots 1 and 2";
+    return first ? "slot 1" : "slot 2";
+}
+
+std::string Capitalised(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// Pages of the summary: at 288 pixels per inch the drawn banks are three times their screen size.
+constexpr int PrintScale = 3;
+constexpr const char* SettingsFilters = "Settings files (*.ini);;All files (*)";
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    if (text.size() < end.size())
+        return false;
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
+            return false;
+    return true;
+}
+
 }
 
 TMainForm::TMainForm(TComponent* owner) : TForm(owner)
@@ -53,6 +88,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner)
     registry.RegisterAbstract("TMainForm", "TForm");
     TReader(registry, *this).Load(ReadDefinition());
     BindFields();
+    FStartOptions = Options();
     DoCreate();
 }
 
@@ -76,6 +112,11 @@ void TMainForm::PublishMethods()
     FMethods.Publish("USBRadiosClick", notify(&TMainForm::USBRadiosClick));
     FMethods.Publish("StackTypeRadiosClick", notify(&TMainForm::StackTypeRadiosClick));
     FMethods.Publish("WirelessCheckClick", notify(&TMainForm::WirelessCheckClick));
+    FMethods.Publish("OpenSettings1Click", notify(&TMainForm::OpenSettings1Click));
+    FMethods.Publish("SaveSettings1Click", notify(&TMainForm::SaveSettings1Click));
+    FMethods.Publish("CopySummary1Click", notify(&TMainForm::CopySummary1Click));
+    FMethods.Publish("ExportSummary1Click", notify(&TMainForm::ExportSummary1Click));
+    FMethods.Publish("Print1Click", notify(&TMainForm::Print1Click));
 }
 
 template <class T>
@@ -93,6 +134,11 @@ void TMainForm::BindFields()
     Bind(File1, "File1", "TMenuItem");
     Bind(Help1, "Help1", "TMenuItem");
     Bind(Howtousethisprogram1, "Howtousethisprogram1", "TMenuItem");
+    Bind(OpenSettings1, "OpenSettings1", "TMenuItem");
+    Bind(SaveSettings1, "SaveSettings1", "TMenuItem");
+    Bind(CopySummary1, "CopySummary1", "TMenuItem");
+    Bind(ExportSummary1, "ExportSummary1", "TMenuItem");
+    Bind(Print1, "Print1", "TMenuItem");
     Bind(Exit2, "Exit2", "TMenuItem");
     Bind(TechnicalSupport1, "TechnicalSupport1", "TMenuItem");
     Bind(BoardImage, "BoardImage", "TBoardImage");
@@ -145,12 +191,14 @@ void TMainForm::FormCreate(TObject*)
 
 void TMainForm::USBRadiosClick(TObject*)
 {
+    ClearRuleSentence(USBStackTypeHighlight);
     USBStackTypeDips->SetBinaryValueStr(
         WithCharacter(USBStackTypeDips->BinaryValueStr(), 1, OptionCharacter('0', USBRadios->ItemIndex())));
 }
 
 void TMainForm::StackTypeRadiosClick(TObject*)
 {
+    ClearRuleSentence(USBStackTypeHighlight);
     USBStackTypeDips->SetBinaryValueStr(
         WithCharacter(USBStackTypeDips->BinaryValueStr(), 2, OptionCharacter('0', StackTypeRadios->ItemIndex())));
     if (StackTypeRadios->ItemIndex() == 0)
@@ -159,6 +207,7 @@ void TMainForm::StackTypeRadiosClick(TObject*)
 
 void TMainForm::ModeRadiosClick(TObject* sender)
 {
+    ClearRuleSentence(ModeHighlight);
     const std::string value{OptionCharacter('1', ModeRadios1->ItemIndex()), OptionCharacter('1', ModeRadios2->ItemIndex())};
     ModeDips->SetBinaryValueStr(value);
     auto* group = dynamic_cast<TRadioGroup*>(sender);
@@ -208,15 +257,25 @@ void TMainForm::ForceType2Stack()
         return;
     StackTypeRadios->SetItemIndex(1);
     OpenPopupThroughMenu(USBStackTypeHighlight);
+    const bool first = ModeRadios1->ItemIndex() != 0;
+    const bool second = ModeRadios2->ItemIndex() != 0;
+    ShowRuleSentence(USBStackTypeHighlight, "Type 2 stack selected: " + SlotsPhrase(first, second) +
+                                                (first && second ? " are" : " is") + " set to mSATA.");
 }
 
 void TMainForm::ForceMPCIeSlots()
 {
     if (ModeRadios1->ItemIndex() == 0 && ModeRadios2->ItemIndex() == 0)
         return;
+    const std::string changedSlots = Capitalised(SlotsPhrase(ModeRadios1->ItemIndex() != 0, ModeRadios2->ItemIndex() != 0));
     ModeRadios1->SetItemIndex(0);
     ModeRadios2->SetItemIndex(0);
     OpenPopupThroughMenu(ModeHighlight);
+    // A Type 1 stack is the usual cause; a press on the USB and CPU type bank is the other.
+    ShowRuleSentence(ModeHighlight, changedSlots + " set to mPCIe" +
+                                        (StackTypeRadios->ItemIndex() == 0
+                                             ? ": a Type 1 stack has no mSATA slots."
+                                             : " by the press on the USB and CPU type switches."));
 }
 
 void TMainForm::OpenPopupThroughMenu(const TBoardHighlight* highlight)
@@ -228,4 +287,147 @@ void TMainForm::OpenPopupThroughMenu(const TBoardHighlight* highlight)
     TMenuItem* entry = FindHighlightEntry(*menu, htSettings, highlight->Title());
     if (entry && !entry->Checked())
         entry->Click();
+}
+
+void TMainForm::ShowRuleSentence(const TBoardHighlight* highlight, const std::string& sentence)
+{
+    TPopupForm* popup = highlight->Popup();
+    if (popup && popup->PopupStatus() && popup->PopupStatus()->Panels().Count() > 0)
+        popup->PopupStatus()->Panels()[0]->SetText(sentence);
+}
+
+void TMainForm::ClearRuleSentence(const TBoardHighlight* highlight)
+{
+    ShowRuleSentence(highlight, "");
+}
+
+TBoardOptions TMainForm::Options() const
+{
+    TBoardOptions options;
+    options.UsbLane = USBRadios->ItemIndex();
+    options.StackType = StackTypeRadios->ItemIndex();
+    options.SlotMode = {ModeRadios1->ItemIndex(), ModeRadios2->ItemIndex()};
+    const TCheckBox* boxes[] = {WirelessCheck1, WirelessCheck2, WirelessCheck3, WirelessCheck4};
+    for (int slot = 0; slot < 4; ++slot)
+        options.Wireless[slot] = boxes[slot]->Checked();
+    return options;
+}
+
+void TMainForm::ApplyOptions(const TBoardOptions& options)
+{
+    USBRadios->SetItemIndex(options.UsbLane);
+    StackTypeRadios->SetItemIndex(options.StackType);
+    ModeRadios1->SetItemIndex(options.SlotMode[0]);
+    ModeRadios2->SetItemIndex(options.SlotMode[1]);
+    TCheckBox* boxes[] = {WirelessCheck1, WirelessCheck2, WirelessCheck3, WirelessCheck4};
+    for (int slot = 0; slot < 4; ++slot)
+        boxes[slot]->SetChecked(options.Wireless[slot]);
+}
+
+void TMainForm::OpenSettingsFile(const std::string& path)
+{
+    std::string text;
+    try {
+        text = ReadFileContent(path);
+    } catch (const Exception& error) {
+        throw ESettingsError("Settings file " + path + " cannot be read: " + error.what() + ".");
+    }
+    ApplyOptions(ReadBoardSettings(text, FStartOptions, path));
+}
+
+bool TMainForm::OpenSettingsFileReporting(const std::string& path)
+{
+    try {
+        OpenSettingsFile(path);
+        return true;
+    } catch (const ESettingsError& error) {
+        ReportFailure(std::string(error.what()) + "\n\nNo option was changed.");
+        return false;
+    }
+}
+
+void TMainForm::SaveSettingsFile(const std::string& path) const
+{
+    try {
+        WriteFileAtomically(path, WriteBoardSettings(Options()));
+    } catch (const Exception& error) {
+        throw Exception("The settings could not be saved to " + path + ": " + error.what() + ".");
+    }
+}
+
+std::string TMainForm::SummaryText() const
+{
+    return BoardSummaryText(*BoardImage);
+}
+
+void TMainForm::ComposeSummaryPage(TPageDocument& page)
+{
+    ComposeBoardSummaryPage(page, *BoardImage, SetSup->CardNameA() + " switch settings");
+}
+
+void TMainForm::ExportSummary(const std::string& path)
+{
+    TPageDocument page;
+    ComposeSummaryPage(page);
+    try {
+        if (EndsWith(path, ".png"))
+            page.SavePng(path, PrintScale);
+        else
+            page.SavePdf(path, PrintScale);
+    } catch (const Exception& error) {
+        throw Exception("The summary could not be exported to " + path + ": " + error.what() + ".");
+    }
+}
+
+void TMainForm::ReportFailure(const std::string& text)
+{
+    Application->MessageBox(text, Caption(), MB_OK | MB_ICONERROR);
+}
+
+void TMainForm::OpenSettings1Click(TObject*)
+{
+    const std::string path = PromptOpenFileName(this, "Open Settings", SettingsFilters);
+    if (!path.empty())
+        OpenSettingsFileReporting(path);
+}
+
+void TMainForm::SaveSettings1Click(TObject*)
+{
+    const std::string path = PromptSaveFileName(this, "Save Settings As", SettingsFilters, "settings.ini");
+    if (path.empty())
+        return;
+    try {
+        SaveSettingsFile(path);
+    } catch (const Exception& error) {
+        ReportFailure(error.what());
+    }
+}
+
+void TMainForm::CopySummary1Click(TObject*)
+{
+    SetClipboardText(SummaryText());
+}
+
+void TMainForm::ExportSummary1Click(TObject*)
+{
+    const std::string path = PromptSaveFileName(this, "Export Summary", "PDF documents (*.pdf);;PNG pictures (*.png)",
+                                                "summary.pdf");
+    if (path.empty())
+        return;
+    try {
+        ExportSummary(path);
+    } catch (const Exception& error) {
+        ReportFailure(error.what());
+    }
+}
+
+void TMainForm::Print1Click(TObject*)
+{
+    TPageDocument page;
+    ComposeSummaryPage(page);
+    try {
+        page.Print(this);
+    } catch (const Exception& error) {
+        ReportFailure("The summary could not be printed: " + std::string(error.what()) + ".");
+    }
 }

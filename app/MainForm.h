@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BoardOptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 
@@ -14,6 +15,7 @@ class TLabel;
 class TRadioGroup;
 class TGroupBox;
 class TCheckBox;
+class TPageDocument;
 
 // The assistant's one main window: menu, board picture and the board's option panels, all
 // created from its form definition, and the option rules that keep options and banks in step.
@@ -26,6 +28,11 @@ public:
     TMenuItem* File1 = nullptr;
     TMenuItem* Help1 = nullptr;
     TMenuItem* Howtousethisprogram1 = nullptr;
+    TMenuItem* OpenSettings1 = nullptr;
+    TMenuItem* SaveSettings1 = nullptr;
+    TMenuItem* CopySummary1 = nullptr;
+    TMenuItem* ExportSummary1 = nullptr;
+    TMenuItem* Print1 = nullptr;
     TMenuItem* Exit2 = nullptr;
     TMenuItem* TechnicalSupport1 = nullptr;
     TBoardImage* BoardImage = nullptr;
@@ -74,6 +81,29 @@ public:
     void USBRadiosClick(TObject* sender);
     void StackTypeRadiosClick(TObject* sender);
     void WirelessCheckClick(TObject* sender);
+    void OpenSettings1Click(TObject* sender);
+    void SaveSettings1Click(TObject* sender);
+    void CopySummary1Click(TObject* sender);
+    void ExportSummary1Click(TObject* sender);
+    void Print1Click(TObject* sender);
+
+    // The options the controls show now, and those the form definition starts with.
+    TBoardOptions Options() const;
+    const TBoardOptions& StartOptions() const { return FStartOptions; }
+    // Makes the choices through the option controls, in the order of a settings file's keys, so
+    // the option rules run as they do for the user's clicks.
+    void ApplyOptions(const TBoardOptions& options);
+    // Reads a settings file and applies it; throws ESettingsError, changing nothing, when the
+    // file cannot be read or used.
+    void OpenSettingsFile(const std::string& path);
+    // Opens a settings file and reports a failure in a message box; false when it failed.
+    bool OpenSettingsFileReporting(const std::string& path);
+    // Writes the options atomically; throws Exception with the reason when that fails.
+    void SaveSettingsFile(const std::string& path) const;
+    // One line per bank, in menu order.
+    std::string SummaryText() const;
+    // A PDF when the name ends in ".pdf", else a PNG picture; throws Exception on failure.
+    void ExportSummary(const std::string& path);
 
     const TMethodTable* PublishedMethods() const override { return &FMethods; }
 
@@ -82,12 +112,18 @@ private:
     void ForceMPCIeSlots();
     // Opens a highlight's popup by clicking its unchecked entry under "&Settings".
     void OpenPopupThroughMenu(const TBoardHighlight* highlight);
+    // The sentence that tells, in a popup's status bar, why a rule changed its options.
+    void ShowRuleSentence(const TBoardHighlight* highlight, const std::string& sentence);
+    void ClearRuleSentence(const TBoardHighlight* highlight);
+    void ReportFailure(const std::string& text);
+    void ComposeSummaryPage(TPageDocument& page);
     void PublishMethods();
     void BindFields();
     template <class T>
     void Bind(T*& field, const char* name, const char* className);
 
     TMethodTable FMethods;
+    TBoardOptions FStartOptions;
 };
 
 extern TMainForm* MainForm;

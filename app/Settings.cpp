@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "framework/kernel/Application.h"
 
@@ -21,6 +22,14 @@ bool DisplayAvailable()
 
 int main(int argc, char** argv)
 {
+    const TStartRequest request = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (request.Kind == TStartRequest::skFinish) {
+        std::cout << request.Output;
+        std::cerr << request.ErrorOutput;
+        return request.ExitCode;
+    }
+    if (request.Kind == TStartRequest::skSummary)
+        return RunSummary(request, argc, argv);
     if (!DisplayAvailable()) {
         std::cerr << "Settings needs a graphical display, but none is available (DISPLAY is not set)." << std::endl;
         return 1;
@@ -34,5 +43,7 @@ int main(int argc, char** argv)
         application.MessageBox(std::string("Settings cannot start.\n\n") + error.what(), "Setup", MB_OK | MB_ICONERROR);
         return 1;
     }
+    if (!request.File.empty())
+        MainForm->OpenSettingsFileReporting(request.File);
     return application.Run();
 }

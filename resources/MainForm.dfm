@@ -374,6 +374,34 @@ object MainForm: TMainForm
     Top = 8
     object File1: TMenuItem
       Caption = '&File'
+      object OpenSettings1: TMenuItem
+        Caption = '&Open Settings...'
+        ShortCut = 'Ctrl+O'
+        OnClick = OpenSettings1Click
+      end
+      object SaveSettings1: TMenuItem
+        Caption = '&Save Settings As...'
+        ShortCut = 'Ctrl+S'
+        OnClick = SaveSettings1Click
+      end
+      object N1: TMenuItem
+        Caption = '-'
+      end
+      object CopySummary1: TMenuItem
+        Caption = '&Copy Summary'
+        OnClick = CopySummary1Click
+      end
+      object ExportSummary1: TMenuItem
+        Caption = 'E&xport Summary...'
+        OnClick = ExportSummary1Click
+      end
+      object Print1: TMenuItem
+        Caption = '&Print...'
+        OnClick = Print1Click
+      end
+      object N2: TMenuItem
+        Caption = '-'
+      end
       object Exit2: TMenuItem
         Caption = '&Exit'
         OnClick = Exit2Click

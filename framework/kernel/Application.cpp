@@ -329,3 +329,8 @@ TPoint GetCursorPos()
 {
     return Screen ? Screen->CursorPos() : TPoint{};
 }
+
+void SilenceToolkitMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}

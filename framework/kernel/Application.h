@@ -139,3 +139,6 @@ extern TApplication* Application;
 extern TScreen* Screen;
 
 TPoint GetCursorPos();
+
+// Drops the toolkit's own diagnostic messages, for runs whose standard error is read by scripts.
+void SilenceToolkitMessages();

@@ -55,6 +55,14 @@ void TMenuItem::SetVisible(bool visible)
     Changed(true);
 }
 
+void TMenuItem::SetShortCut(const std::string& shortCut)
+{
+    if (shortCut == FShortCut)
+        return;
+    FShortCut = shortCut;
+    Changed(false);
+}
+
 int TMenuItem::IndexOf(const TMenuItem* item) const
 {
     auto it = std::find(FItems.begin(), FItems.end(), item);
@@ -176,7 +184,10 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
             continue;
         const QString caption = QString::fromStdString(item->Caption());
         QAction* action = nullptr;
-        if (item->Count() > 0) {
+        if (item->IsLine()) {
+            action = new QAction(target);
+            action->setSeparator(true);
+        } else if (item->Count() > 0) {
             auto* menu = new QMenu(caption, target);
             Fill(menu, item);
             action = menu->menuAction();
@@ -202,10 +213,12 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
     QAction* action = item->FAction;
     if (!action)
         return;
-    action->setText(QString::fromStdString(item->Caption()));
+    if (!item->IsLine())
+        action->setText(QString::fromStdString(item->Caption()));
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
+    action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
 }
 
 bool TMainMenu::PopupByLetter(int key, TPoint at)

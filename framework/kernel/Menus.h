@@ -28,6 +28,11 @@ public:
     void SetEnabled(bool enabled);
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
+    // A key combination that runs the entry, in portable text such as "Ctrl+O"; empty for none.
+    const std::string& ShortCut() const { return FShortCut; }
+    void SetShortCut(const std::string& shortCut);
+    // An entry captioned "-" is drawn as a separator line.
+    bool IsLine() const { return FCaption == "-"; }
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int index) const { return FItems.at(index); }
@@ -51,6 +56,7 @@ private:
     bool FChecked = false;
     bool FEnabled = true;
     bool FVisible = true;
+    std::string FShortCut;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;
     TMainMenu* FRootOf = nullptr;

@@ -3,6 +3,7 @@
 #include "framework/kernel/Accessibility.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/TestSeam.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/qt/QtGeometry.h"
 
@@ -546,6 +547,30 @@ void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect&
         painter.drawImage(copied, FPaintImage, copied.translated(-area.topLeft()));
         top = area.bottom() + 1;
     }
+}
+
+void TWinControl::PaintTo(TBitmap& bitmap)
+{
+    bitmap.SetSize(ClientWidth(), ClientHeight());
+    if (bitmap.Empty())
+        return;
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font.Assign(Font());
+    canvas.ResetClip();
+    canvas.SetOrigin({0, 0});
+    FPaintCanvas = &canvas;
+    try {
+        PaintWindow(canvas);
+        canvas.ResetClip();
+        canvas.SetOrigin({0, 0});
+        PaintGraphicChildren(canvas, QRect(0, 0, ClientWidth(), ClientHeight()));
+    } catch (...) {
+        FPaintCanvas = nullptr;
+        throw;
+    }
+    FPaintCanvas = nullptr;
+    canvas.ResetClip();
+    canvas.SetOrigin({0, 0});
 }
 
 void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& area)

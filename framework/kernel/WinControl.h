@@ -12,6 +12,7 @@ class QEvent;
 class QPainter;
 class QRegion;
 class IBridge;
+class TBitmap;
 
 // A control with a window of its own (a Qt widget) that can hold other controls.
 // Unless it is a standard Qt widget, it paints into an off-screen picture: first itself,
@@ -54,6 +55,10 @@ public:
     void InvalidateRect(const TRect& rect);
     // The off-screen canvas of the paint in progress; nullptr outside a paint.
     TCanvas* PaintCanvas() const { return FPaintCanvas; }
+
+    // Paints the control's face and its graphic children, as the screen shows them, into a
+    // bitmap of the client size; windowed children are left out.
+    void PaintTo(TBitmap& bitmap);
 
     // The topmost visible graphic child at a client point; nullptr if none.
     TControl* GraphicControlAt(TPoint point) const;

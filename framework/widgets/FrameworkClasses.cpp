@@ -136,6 +136,7 @@ void RegisterMenus(TClassRegistry& registry)
         .Property<TMenuItem>("Checked", [](TMenuItem& m, const FormValue& v, TReader& r) { m.SetChecked(r.Bool(v)); })
         .Property<TMenuItem>("Enabled", [](TMenuItem& m, const FormValue& v, TReader& r) { m.SetEnabled(r.Bool(v)); })
         .Property<TMenuItem>("Visible", [](TMenuItem& m, const FormValue& v, TReader& r) { m.SetVisible(r.Bool(v)); })
+        .Property<TMenuItem>("ShortCut", [](TMenuItem& m, const FormValue& v, TReader& r) { m.SetShortCut(r.String(v)); })
         .Property<TMenuItem>("OnClick", [](TMenuItem& m, const FormValue& v, TReader& r) {
             r.Event<TNotifyEvent>(v, [&m](TNotifyEvent e) { m.OnClick = e; }); });
 }

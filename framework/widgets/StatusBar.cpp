@@ -133,7 +133,7 @@ void TStatusBar::SetSimpleText(const std::string& text)
         return;
     FSimpleText = text;
     FSimpleLabel->setText(QString::fromStdString(text));
-    AccessibleChanged();
+    ShownTextChanged();
 }
 
 void TStatusBar::SetSizeGrip(bool sizeGrip)
@@ -149,6 +149,14 @@ void TStatusBar::ShowSimplePanel()
     FSimpleLabel->setVisible(FSimplePanel);
     for (QLabel* label : FLabels)
         label->setVisible(!FSimplePanel);
+    ShownTextChanged();
+}
+
+void TStatusBar::ShownTextChanged()
+{
+    // The bar keeps Qt's own accessible interface: give it the shown text as its name, which
+    // also announces the change to screen readers.
+    Bar()->setAccessibleName(QString::fromStdString(AccessibleName()));
     AccessibleChanged();
 }
 

@@ -86,6 +86,7 @@ private:
     QStatusBar* Bar() const;
     void PanelsChanged();
     void ShowSimplePanel();
+    void ShownTextChanged();
 
     TStatusPanels FPanels;
     std::vector<QLabel*> FLabels;

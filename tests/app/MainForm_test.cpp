@@ -8,6 +8,8 @@
 #include "framework/kernel/Menus.h"
 #include "framework/widgets/RadioGroup.h"
 #include "framework/kernel/TestSeam.h"
+#include "framework/widgets/StatusBar.h"
+#include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
 #include <QCoreApplication>
@@ -22,27 +24,9 @@
 
 namespace {
 
-// The real main window, built from the real form definition and painted once, so that the
-// highlights have made their menu entries.
-class MainFormTest : public ::testing::Test {
+// The real main window with helpers to act on it as a user does.
+class MainFormTest : public MainFormFixture {
 protected:
-    void SetUp() override
-    {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
-        Form = new TMainForm(Application);
-        Application->SetMainForm(Form);
-        Form->Show();
-        Application->ProcessMessages();
-        TestSeam::Widget(Form->BoardImage)->grab();
-    }
-    void TearDown() override
-    {
-        Application->OnIdle = nullptr;
-        delete Form;
-        Application->SetMainForm(nullptr);
-        Screen->SetCursorPosOverride(std::nullopt);
-    }
-
     TMenuItem* SettingsEntry(const std::string& title) const
     {
         TMenuItem* root = Form->MainMenu->Items();
@@ -52,6 +36,13 @@ protected:
                     if (root->Items(i)->Items(j)->Caption() == title)
                         return root->Items(i)->Items(j);
         return nullptr;
+    }
+
+    // A popup's status bar text; empty when the popup has not been built.
+    static std::string StatusText(const TBoardHighlight* highlight)
+    {
+        const TPopupForm* popup = highlight->Popup();
+        return popup ? popup->PopupStatus()->AccessibleName() : "";
     }
 
     static bool PopupShown(const TBoardHighlight* highlight)
@@ -86,7 +77,6 @@ protected:
                && (Form->ModeRadios1->ItemIndex() == 1 || Form->ModeRadios2->ItemIndex() == 1);
     }
 
-    TMainForm* Form = nullptr;
 };
 
 TEST_F(MainFormTest, StartsFromTheDefinitionWithoutRunningAnyHandler)
@@ -156,6 +146,13 @@ TEST_F(MainFormTest, TheDefinitionCreatesItsObjectsInOrderUnderTheirParents)
         {"WirelessCheck4", "TCheckBox", "GroupBox1"},
         {"MainMenu", "TMainMenu", ""},
         {"File1", "TMenuItem", ""},
+        {"OpenSettings1", "TMenuItem", "File1"},
+        {"SaveSettings1", "TMenuItem", "File1"},
+        {"N1", "TMenuItem", "File1"},
+        {"CopySummary1", "TMenuItem", "File1"},
+        {"ExportSummary1", "TMenuItem", "File1"},
+        {"Print1", "TMenuItem", "File1"},
+        {"N2", "TMenuItem", "File1"},
         {"Exit2", "TMenuItem", "File1"},
         {"Help1", "TMenuItem", ""},
         {"Howtousethisprogram1", "TMenuItem", "Help1"},
@@ -396,8 +393,18 @@ TEST_F(MainFormTest, TheMenuBarReadsFileSettingsHelpWithTheCirclesInBoardOrder)
     EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"USB && CPU Ty&pe", "USBCPUType1"},
                                                                           {"&mPCIe / mSATA", "mPCIemSATA1"},
                                                                           {"&Wireless Disable", "WirelessDisable1"}}));
-    ASSERT_EQ(root->Items(0)->Count(), 1) << "no card list entry with these settings";
-    EXPECT_EQ(root->Items(0)->Items(0)->Caption(), "&Exit");
+    // No card list entry with these settings; the settings and summary entries stand before "&Exit".
+    std::vector<std::pair<std::string, std::string>> file;
+    for (int i = 0; i < root->Items(0)->Count(); ++i)
+        file.emplace_back(root->Items(0)->Items(i)->Caption(), root->Items(0)->Items(i)->ShortCut());
+    EXPECT_EQ(file, (std::vector<std::pair<std::string, std::string>>{{"&Open Settings...", "Ctrl+O"},
+                                                                       {"&Save Settings As...", "Ctrl+S"},
+                                                                       {"-", ""},
+                                                                       {"&Copy Summary", ""},
+                                                                       {"E&xport Summary...", ""},
+                                                                       {"&Print...", ""},
+                                                                       {"-", ""},
+                                                                       {"&Exit", ""}}));
 }
 
 enum class Act { SelectUSB, SelectStack, SelectSlot1, SelectSlot2, PressUSBBank, PressModeBank, PressWirelessBank,
@@ -416,6 +423,9 @@ struct Scenario {
     const char* modeBank;
     const char* wirelessBank;
     std::set<std::string> popups;
+    // What the status bars of the two popups whose options the rules change say at the end.
+    std::string usbSentence = "";
+    std::string modeSentence = "";
 };
 
 class OptionRules : public MainFormTest, public ::testing::WithParamInterface<Scenario> {
@@ -457,6 +467,9 @@ TEST_P(OptionRules, KeepBanksAndOptionsInStepAndOpenThePopupWhoseOptionsChanged)
     EXPECT_EQ(Form->ModeDips->BinaryValueStr(), scenario.modeBank);
     EXPECT_EQ(Form->WirelessDips->BinaryValueStr(), scenario.wirelessBank);
     EXPECT_EQ(OpenPopups(), scenario.popups);
+    EXPECT_EQ(StatusText(Form->USBStackTypeHighlight), scenario.usbSentence);
+    EXPECT_EQ(StatusText(Form->ModeHighlight), scenario.modeSentence);
+    EXPECT_EQ(StatusText(Form->WirelessHighlight), "");
     EXPECT_EQ(Form->USBRadios->ItemIndex(), Form->USBStackTypeDips->BinaryValueStr()[0] - '0');
     EXPECT_EQ(Form->StackTypeRadios->ItemIndex(), Form->USBStackTypeDips->BinaryValueStr()[1] - '0');
     EXPECT_EQ(Form->ModeRadios1->ItemIndex(), '1' - Form->ModeDips->BinaryValueStr()[0]);
@@ -471,18 +484,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Scenario{"UsbOneThenTypeTwo", {{Act::SelectUSB, 1}, {Act::SelectStack, 1}}, "11", "11", "0000", {}},
         Scenario{"UsbOneOnly", {{Act::SelectUSB, 1}}, "10", "11", "0000", {}},
-        Scenario{"MSataWithTypeOneSelectsTypeTwoAndOpensItsPopup", {{Act::SelectSlot1, 1}}, "01", "01", "0000", {USB}},
+        Scenario{"MSataWithTypeOneSelectsTypeTwoAndOpensItsPopup", {{Act::SelectSlot1, 1}}, "01", "01", "0000", {USB},
+                 "Type 2 stack selected: slot 1 is set to mSATA."},
         Scenario{"TypeOneWithASlotOnMSataReturnsBothSlots",
-                 {{Act::SelectSlot2, 1}, {Act::SelectStack, 0}}, "00", "11", "0000", {USB, Mode}},
+                 {{Act::SelectSlot2, 1}, {Act::SelectStack, 0}}, "00", "11", "0000", {USB, Mode},
+                 "", "Slot 2 set to mPCIe: a Type 1 stack has no mSATA slots."},
         Scenario{"TypeOneLeavesAnAlreadyPinnedModePopupOpen",
-                 {{Act::PinMenuEntry, 1}, {Act::SelectSlot2, 1}, {Act::SelectStack, 0}}, "00", "11", "0000", {USB, Mode}},
+                 {{Act::PinMenuEntry, 1}, {Act::SelectSlot2, 1}, {Act::SelectStack, 0}}, "00", "11", "0000", {USB, Mode},
+                 "", "Slot 2 set to mPCIe: a Type 1 stack has no mSATA slots."},
         Scenario{"TypeOneWithBothOnMPcieOpensNothing", {{Act::SelectStack, 1}, {Act::SelectStack, 0}}, "00", "11", "0000", {}},
         Scenario{"MSataWithTypeTwoAlreadyOnlyRewritesTheModeBank", {{Act::SelectStack, 1}, {Act::SelectSlot2, 1}},
                  "01", "10", "0000", {}},
         Scenario{"MPcieNeverChangesTheStackType",
                  {{Act::SelectStack, 1}, {Act::SelectSlot1, 1}, {Act::SelectSlot1, 0}}, "01", "11", "0000", {}},
-        Scenario{"PressOnModeBankSwapsElevenToZeroZero", {{Act::PressModeBank}}, "01", "00", "0000", {USB}},
-        Scenario{"PressOnModeBankTwiceSwapsBack", {{Act::PressModeBank}, {Act::PressModeBank}}, "01", "11", "0000", {USB}},
+        Scenario{"PressOnModeBankSwapsElevenToZeroZero", {{Act::PressModeBank}}, "01", "00", "0000", {USB},
+                 "Type 2 stack selected: slot 1 is set to mSATA."},
+        Scenario{"PressOnModeBankTwiceSwapsBack", {{Act::PressModeBank}, {Act::PressModeBank}}, "01", "11", "0000", {USB},
+                 "Type 2 stack selected: slot 1 is set to mSATA."},
         Scenario{"PressOnModeBankSwapsTenToZeroOne", {{Act::SelectStack, 1}, {Act::SelectSlot2, 1}, {Act::PressModeBank}},
                  "01", "01", "0000", {}},
         Scenario{"PressOnModeBankSwapsZeroZeroToElevenKeepingTypeTwo",
@@ -492,7 +510,20 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"PressOnUsbBankWithTypeTwoAndMPcieChangesNothing", {{Act::SelectStack, 1}, {Act::PressUSBBank}},
                  "01", "11", "0000", {}},
         Scenario{"PressOnUsbBankWithTypeTwoAndMSataReturnsTheSlots",
-                 {{Act::SelectStack, 1}, {Act::SelectSlot1, 1}, {Act::PressUSBBank}}, "01", "11", "0000", {Mode}},
+                 {{Act::SelectStack, 1}, {Act::SelectSlot1, 1}, {Act::PressUSBBank}}, "01", "11", "0000", {Mode},
+                 "", "Slot 1 set to mPCIe by the press on the USB and CPU type switches."},
+        Scenario{"TypeOneReturnsBothSlotsAndSaysSo",
+                 {{Act::SelectStack, 1}, {Act::SelectSlot1, 1}, {Act::SelectSlot2, 1}, {Act::SelectStack, 0}},
+                 "00", "11", "0000", {Mode}, "", "Slots 1 and 2 set to mPCIe: a Type 1 stack has no mSATA slots."},
+        Scenario{"MSataForSlotTwoNamesSlotTwo", {{Act::SelectSlot2, 1}}, "01", "10", "0000", {USB},
+                 "Type 2 stack selected: slot 2 is set to mSATA."},
+        Scenario{"TheSentenceGoesWhenTheUserNextChangesAnOptionInThatPopup",
+                 {{Act::SelectSlot1, 1}, {Act::SelectUSB, 1}}, "11", "01", "0000", {USB}},
+        Scenario{"AChangeInAnotherPopupKeepsTheSentence", {{Act::SelectSlot1, 1}, {Act::ToggleSlot, 3}},
+                 "01", "01", "0010", {USB}, "Type 2 stack selected: slot 1 is set to mSATA."},
+        Scenario{"TheModeSentenceGoesWithTheNextSlotChoice",
+                 {{Act::SelectSlot2, 1}, {Act::SelectStack, 0}, {Act::SelectStack, 1}, {Act::SelectSlot1, 1}},
+                 "01", "01", "0000", {USB, Mode}},
         Scenario{"RightAndMiddlePressesChangeNothing",
                  {{Act::PressModeBank, 0, Qt::RightButton}, {Act::PressUSBBank, 0, Qt::MiddleButton},
                   {Act::PressModeBank, 0, Qt::MiddleButton}, {Act::PressUSBBank, 0, Qt::RightButton}},

@@ -187,6 +187,41 @@ def check_board_drawn_as_the_photo_with_a_resting_ring(app):
           "the wireless circle shows its resting ring: %s where %s is drawn" % (shown[y][x], expected))
 
 
+def click_showing(app, role, name):
+    nodes = [n for n in find_all(app, named(role, name)) if n.getState().contains(pyatspi.STATE_SHOWING)]
+    if nodes:
+        x, y, _ = centre(nodes[0])
+        move_pointer(x, y)
+        xdotool("click", "1")
+        time.sleep(0.5)
+    return bool(nodes)
+
+
+def check_rule_sentence(app):
+    """With Type 2 chosen: slot 1 on mSATA, then Type 1 returns it, and the popup says why."""
+    sentence = "Slot 1 set to mPCIe: a Type 1 stack has no mSATA slots."
+    circle = find_all(app, named("push button", "mPCIe / mSATA"))
+    if circle:
+        x, y, _ = centre(circle[0])
+        move_pointer(x, y)
+        xdotool("click", "1")
+    check(bool(wait_for(lambda: visible_window("mPCIe / mSATA"), 5)), "clicking a circle keeps its popup open")
+    check(click_showing(app, "radio button", "mSATA"), "the mPCIe / mSATA popup offers \"mSATA\"")
+    check(click_showing(app, "radio button", "Type 1"), "the USB and CPU type popup offers \"Type 1\"")
+    said = wait_for(lambda: find_all(app, lambda n: n.getRoleName() == "status bar" and n.name == sentence), 5)
+    check(bool(said), "the rule's sentence is in the mPCIe / mSATA popup's status bar")
+    screenshot("rule-sentence.png")
+
+
+def check_command_line_with_display():
+    """--help, --version, misuse and --summary answer on the terminal even where a display exists."""
+    for arguments, code in [(["--help"], 0), (["--version"], 0), (["--bogus"], 2), (["--summary"], 0),
+                            (["--summary", "--set", "slot1=bad"], 2)]:
+        result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, timeout=60)
+        check(result.returncode == code, "with a display, Settings %s ends with %d" % (" ".join(arguments), code))
+    check(not visible_window("Setup"), "--summary opens no window")
+
+
 def start_program(environment=None):
     """Starts the program; returns it with its main window once the help window is up."""
     env = dict(os.environ)
@@ -270,6 +305,8 @@ def walkthrough():
         move_pointer(x, extents.y + extents.height + 60)
         check(wait_for(lambda: not visible_window(MODE_TITLE), 5), "leaving the circle sideways closes its popup")
         check_board_drawn_as_the_photo_with_a_resting_ring(app)
+
+    check_rule_sentence(app)
 
     activate(main_window)
     key("alt+f", "e")
@@ -530,7 +567,7 @@ def menu_entries_at_double_scale():
 
 SUITES = {
     "desktop": [walkthrough, close_command, closing_with_popups_open, keyboard_alone, screen_reader,
-                display_cannot_be_opened],
+                display_cannot_be_opened, check_command_line_with_display],
     "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale],
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -82,6 +83,22 @@ TEST_F(StatusBarTest, SimplePanelReplacesThePanels)
     Bar->SetSimplePanel(false);
     EXPECT_NE(ShownLabel("Panel"), nullptr);
     EXPECT_EQ(ShownLabel("Loading settings"), nullptr);
+}
+
+// Screen readers read the bar itself: Qt's interface for it carries the shown text as its name.
+TEST_F(StatusBarTest, TheBarsAccessibleNameIsTheShownText)
+{
+    auto name = [this] {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(TestSeam::Widget(Bar));
+        return face ? face->text(QAccessible::Name).toStdString() : std::string("(none)");
+    };
+    Bar->Panels().Add()->SetText("Slot 1 set to mPCIe.");
+    EXPECT_EQ(name(), "Slot 1 set to mPCIe.");
+    Bar->Panels()[0]->SetText("");
+    EXPECT_EQ(name(), "");
+    Bar->SetSimpleText("simple");
+    Bar->SetSimplePanel(true);
+    EXPECT_EQ(name(), "simple");
 }
 
 TEST_F(StatusBarTest, BadPanelIndexThrows)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/core/Exceptions.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The board's options in the terms of a settings file: each radio group's index and each
+// wireless box's tick.
+struct TBoardOptions {
+    int UsbLane = 0;
+    int StackType = 0;
+    std::array<int, 2> SlotMode{0, 0};
+    std::array<bool, 4> Wireless{true, true, true, true};
+
+    // False for the one combination the option rules never leave: an mSATA slot on a Type 1 stack.
+    bool Allowed() const;
+    friend bool operator==(const TBoardOptions&, const TBoardOptions&) = default;
+};
+
+// A settings file or command-line value that cannot be used. The message names the file, the
+// line and the key where they are known.
+class ESettingsError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Sets one option from its key and value in the file's words; throws ESettingsError naming the
+// key for an unknown key or a value the key does not take.
+void SetBoardOption(TBoardOptions& options, const std::string& key, const std::string& value);
+// A "key=value" argument applied like a file line.
+void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignment);
+
+// The options a settings file gives, starting from the given options for the keys it leaves
+// out. Throws ESettingsError naming the file, the line and the key.
+TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& start, const std::string& fileName);
+// The settings file for the options, with the board's model named.
+std::string WriteBoardSettings(const TBoardOptions& options);

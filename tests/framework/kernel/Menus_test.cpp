@@ -1,0 +1,72 @@
+#include "framework/kernel/Form.h"
+#include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A form whose menu bar shows "&File" with the entries given as captions and shortcuts.
+class MenusTest : public ::testing::Test {
+protected:
+    MenusTest()
+    {
+        File->SetCaption("&File");
+        Menu->Items()->Add(File);
+        for (const auto& [caption, shortCut] : std::vector<std::pair<const char*, const char*>>{
+                 {"&Open...", "Ctrl+O"}, {"-", ""}, {"E&xit", ""}}) {
+            auto* item = new TMenuItem(Form.get());
+            item->SetCaption(caption);
+            item->SetShortCut(shortCut);
+            File->Add(item);
+        }
+        Form->SetMenu(Menu);
+    }
+
+    // The Qt actions of the "&File" menu as the menu bar shows them.
+    QList<QAction*> FileActions() const
+    {
+        auto* bar = TestSeam::Widget(Form.get())->findChild<QMenuBar*>();
+        if (!bar || bar->actions().isEmpty() || !bar->actions().first()->menu())
+            return {};
+        return bar->actions().first()->menu()->actions();
+    }
+
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TMainMenu* Menu = new TMainMenu(Form.get());
+    TMenuItem* File = new TMenuItem(Form.get());
+};
+
+TEST_F(MenusTest, ADashEntryIsASeparatorLineAndShortCutsReachTheMenu)
+{
+    const QList<QAction*> actions = FileActions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_FALSE(actions[0]->isSeparator());
+    EXPECT_EQ(actions[0]->text(), "&Open...");
+    EXPECT_EQ(actions[0]->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_TRUE(File->Items(1)->IsLine());
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[1]->text().isEmpty());
+    EXPECT_TRUE(actions[2]->shortcut().isEmpty());
+}
+
+TEST_F(MenusTest, AChangedShortCutIsMirroredAndAClearedOneRemoved)
+{
+    File->Items(2)->SetShortCut("Ctrl+Q");
+    EXPECT_EQ(FileActions()[2]->shortcut(), QKeySequence("Ctrl+Q"));
+    File->Items(0)->SetShortCut("");
+    EXPECT_TRUE(FileActions()[0]->shortcut().isEmpty());
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    return RunAllTests(argc, argv);
+}

@@ -1,0 +1,26 @@
+#include "support/MainFormFixture.h"
+
+#include "app/MainForm.h"
+#include "controls/BoardImage.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
+
+#include <QWidget>
+
+void MainFormFixture::SetUp()
+{
+    Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+    Form = new TMainForm(Application);
+    Application->SetMainForm(Form);
+    Form->Show();
+    Application->ProcessMessages();
+    TestSeam::Widget(Form->BoardImage)->grab();
+}
+
+void MainFormFixture::TearDown()
+{
+    Application->OnIdle = nullptr;
+    delete Form;
+    Application->SetMainForm(nullptr);
+    Screen->SetCursorPosOverride(std::nullopt);
+}
