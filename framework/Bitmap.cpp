@@ -1,7 +1,9 @@
 #include "framework/Bitmap.h"
 
+#include "framework/Exceptions.h"
 #include "framework/JpegDecoder.h"
 
+#include <cmath>
 #include <stdexcept>
 
 TBitmap::TBitmap() : FCanvas(&FImage)
@@ -13,14 +15,21 @@ TBitmap::TBitmap(int width, int height) : TBitmap()
     SetSize(width, height);
 }
 
-void TBitmap::SetSize(int width, int height)
+void TBitmap::SetSize(int width, int height, double scale)
 {
-    if (width == FImage.width() && height == FImage.height())
+    if (width == FWidth && height == FHeight && scale == FImage.devicePixelRatio())
         return;
     FCanvas.Release();
-    FImage = (width > 0 && height > 0) ? QImage(width, height, QImage::Format_RGB32) : QImage();
-    if (!FImage.isNull())
+    const bool empty = width <= 0 || height <= 0 || scale <= 0;
+    FWidth = empty ? 0 : width;
+    FHeight = empty ? 0 : height;
+    FImage = empty ? QImage()
+                   : QImage(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)),
+                            QImage::Format_RGB32);
+    if (!FImage.isNull()) {
+        FImage.setDevicePixelRatio(scale);
         FImage.fill(0xFF000000u);
+    }
     FCanvas.SetTarget(&FImage);
 }
 
@@ -46,7 +55,8 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const
 {
-    auto copy = std::make_unique<TBitmap>(Width(), Height());
+    auto copy = std::make_unique<TBitmap>();
+    copy->SetSize(Width(), Height(), FImage.isNull() ? 1.0 : FImage.devicePixelRatio());
     if (!FImage.isNull())
         copy->FImage = FImage.copy();
     copy->SetTransparent(Transparent());
@@ -58,15 +68,26 @@ void TJPEGImage::LoadFromData(const QByteArray& data)
     FImage = DecodeJpeg(data);
 }
 
+void TJPEGImage::LoadHighDensityData(const QByteArray& data, int scale)
+{
+    QImage image = DecodeJpeg(data);
+    if (scale < 2 || image.size() != FImage.size() * scale)
+        throw EInvalidGraphic("The high-density rendering is not " + std::to_string(scale) + " times the picture's size.");
+    image.setDevicePixelRatio(scale);
+    FHighDensity = std::move(image);
+}
+
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const
 {
-    canvas.StretchDraw(rect, FImage);
+    const bool dense = !FHighDensity.isNull() && canvas.Scale() >= FHighDensity.devicePixelRatio();
+    canvas.StretchDraw(rect, dense ? FHighDensity : FImage);
 }
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const
 {
     auto copy = std::make_unique<TJPEGImage>();
     copy->FImage = FImage;
+    copy->FHighDensity = FHighDensity;
     copy->SetTransparent(Transparent());
     return copy;
 }

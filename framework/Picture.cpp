@@ -4,6 +4,17 @@
 
 #include <QFile>
 
+namespace {
+
+// "board.jpg" gives "board@2x.jpg".
+std::string DoubleDensityName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name + "@2x" : name.substr(0, dot) + "@2x" + name.substr(dot);
+}
+
+}
+
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
     FGraphic = std::move(graphic);
@@ -25,7 +36,12 @@ void TPicture::LoadFromResource(const std::string& name)
     QFile file(QString::fromStdString(":/resources/" + name));
     if (!file.open(QIODevice::ReadOnly))
         throw EInvalidGraphic("The embedded picture \"" + name + "\" does not exist.");
-    LoadJpegData(file.readAll());
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->LoadFromData(file.readAll());
+    QFile dense(QString::fromStdString(":/resources/" + DoubleDensityName(name)));
+    if (dense.open(QIODevice::ReadOnly))
+        jpeg->LoadHighDensityData(dense.readAll(), 2);
+    SetGraphic(std::move(jpeg));
 }
 
 void TPicture::LoadJpegData(const QByteArray& data)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -328,8 +329,14 @@ void TWinControl::PaintAll(QWidget* target, const QRect& dirty)
     const QSize size = target->size();
     if (size.isEmpty())
         return;
-    if (FPaintImage.size() != size)
-        FPaintImage = QImage(size, QImage::Format_RGB32);
+    // The picture holds device pixels, so that on a high-density screen everything drawn on it
+    // stays sharp; drawing code works in logical pixels all the same.
+    const qreal scale = target->devicePixelRatioF();
+    const QSize pixels(qCeil(size.width() * scale), qCeil(size.height() * scale));
+    if (FPaintImage.size() != pixels || FPaintImage.devicePixelRatio() != scale) {
+        FPaintImage = QImage(pixels, QImage::Format_RGB32);
+        FPaintImage.setDevicePixelRatio(scale);
+    }
     TCanvas canvas(&FPaintImage);
     canvas.Font.Assign(Font());
     // Only the part that needs it is drawn again; the rest of the picture is still valid.
@@ -348,7 +355,8 @@ void TWinControl::PaintAll(QWidget* target, const QRect& dirty)
     FPaintCanvas = nullptr;
     canvas.Release();
     QPainter painter(target);
-    painter.drawImage(dirty, FPaintImage, dirty);
+    const QRectF source(dirty.x() * scale, dirty.y() * scale, dirty.width() * scale, dirty.height() * scale);
+    painter.drawImage(QRectF(dirty), FPaintImage, source);
 }
 
 void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& dirty)
