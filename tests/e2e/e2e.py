@@ -89,6 +89,17 @@ def expect_normal_end(process, what):
         process.kill()
 
 
+def check_second_start_raises_first(window):
+    """A second start on the same display brings the running main window forward and ends."""
+    xdotool("windowminimize", "--sync", window)
+    check(wait_for(lambda: not visible_window("Setup"), 5), "the main window can be minimised")
+    second = subprocess.Popen([PROGRAM])
+    expect_normal_end(second, "a second start hands over to the running program and ends")
+    check(wait_for(lambda: visible_window("Setup") == window, 5), "a second start shows the running main window again")
+    check(wait_for(lambda: xdotool("getactivewindow") == window, 5), "a second start makes it the active window")
+    check(len(visible_window("Setup").split()) == 1, "a second start opens no second main window")
+
+
 def switch_descriptions(app):
     return sorted(node.description for node in find_all(app, lambda n: n.description.startswith("switch 1 ")))
 
@@ -153,6 +164,7 @@ main_window = wait_for(lambda: visible_window("Setup"))
 check(bool(main_window), "the program starts again")
 if main_window:
     time.sleep(0.5)
+    check_second_start_raises_first(main_window.split()[0])
     xdotool("windowactivate", "--sync", main_window.split()[0])
     xdotool("key", "--clearmodifiers", "alt+F4")
 expect_normal_end(program, "the close command ends the program normally")
