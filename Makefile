@@ -1,14 +1,15 @@
-# Two commands: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both install what is missing from Debian's packages first (as root, or through sudo).
+# Two commands: `make run` builds and starts the program, `make test` builds and runs every test;
+# `make package` builds the Debian package. All install what is missing from Debian's packages first (as root, or through sudo).
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjpeg62-turbo-dev \
             libgtest-dev libbenchmark-dev fonts-dejavu-core \
             xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
-            python3 python3-pyatspi gir1.2-atspi-2.0
+            python3 python3-pyatspi gir1.2-atspi-2.0 \
+            desktop-file-utils appstream dpkg-dev file
 
-.PHONY: run test deps configure build
+.PHONY: run test package deps configure build
 
 deps:
 	@missing=""; \
@@ -37,3 +38,6 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
+
+package: build
+	cd $(BUILD_DIR) && cpack

@@ -1,4 +1,6 @@
 #include "app/MainForm.h"
+#include "app/ProgramInfo.h"
+#include "app/SingleStart.h"
 #include "framework/Application.h"
 
 #include <cstdlib>
@@ -26,6 +28,10 @@ int main(int argc, char** argv)
         return 1;
     }
     TApplication application(argc, argv);
+    application.SetIdentity(ProgramInfo::Identity());
+    const auto singleStart = ClaimSingleStart();
+    if (!singleStart)
+        return 0;
     try {
         application.Initialize();
         application.CreateForm(MainForm);

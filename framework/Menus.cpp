@@ -174,7 +174,10 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
             continue;
         const QString caption = QString::fromStdString(item->Caption());
         QAction* action = nullptr;
-        if (item->Count() > 0) {
+        if (item->IsLine()) {
+            action = new QAction(target);
+            action->setSeparator(true);
+        } else if (item->Count() > 0) {
             auto* menu = new QMenu(caption, target);
             Fill(menu, item);
             action = menu->menuAction();
@@ -199,6 +202,8 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
 {
     QAction* action = item->FAction;
     if (!action)
+        return;
+    if (action->isSeparator())
         return;
     action->setText(QString::fromStdString(item->Caption()));
     action->setCheckable(item->Checked());

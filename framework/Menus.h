@@ -28,6 +28,8 @@ public:
     void SetEnabled(bool enabled);
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
+    // An entry captioned "-" is a separator line between its neighbours.
+    bool IsLine() const { return FCaption == "-" && FItems.empty(); }
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int index) const { return FItems.at(index); }
