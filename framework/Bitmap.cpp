@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 TBitmap::TBitmap() : FCanvas(&FImage)
 {
@@ -70,23 +71,41 @@ void TJPEGImage::LoadFromData(const QByteArray& data)
 
 void TJPEGImage::LoadHighDensityData(const QByteArray& data, int scale)
 {
+    FHighDensityData = scale >= 2 ? data : QByteArray();
+    FHighDensityScale = scale;
+    FHighDensity = QImage();
+}
+
+const QImage& TJPEGImage::HighDensityImage() const
+{
+    if (!FHighDensity.isNull() || FHighDensityData.isEmpty())
+        return FHighDensity;
+    // Dropped first, so that a broken rendering is reported once and the picture is used after.
+    const QByteArray data = std::exchange(FHighDensityData, QByteArray());
     QImage image = DecodeJpeg(data);
-    if (scale < 2 || image.size() != FImage.size() * scale)
-        throw EInvalidGraphic("The high-density rendering is not " + std::to_string(scale) + " times the picture's size.");
-    image.setDevicePixelRatio(scale);
+    if (image.size() != FImage.size() * FHighDensityScale)
+        throw EInvalidGraphic("The picture's high-density rendering is not " + std::to_string(FHighDensityScale)
+                              + " times the picture's size.");
+    image.setDevicePixelRatio(FHighDensityScale);
     FHighDensity = std::move(image);
+    return FHighDensity;
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const
 {
-    const bool dense = !FHighDensity.isNull() && canvas.Scale() >= FHighDensity.devicePixelRatio();
-    canvas.StretchDraw(rect, dense ? FHighDensity : FImage);
+    const bool dense = !FHighDensityData.isEmpty() || !FHighDensity.isNull();
+    if (dense && canvas.Scale() >= FHighDensityScale)
+        canvas.StretchDraw(rect, HighDensityImage());
+    else
+        canvas.StretchDraw(rect, FImage);
 }
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const
 {
     auto copy = std::make_unique<TJPEGImage>();
     copy->FImage = FImage;
+    copy->FHighDensityData = FHighDensityData;
+    copy->FHighDensityScale = FHighDensityScale;
     copy->FHighDensity = FHighDensity;
     copy->SetTransparent(Transparent());
     return copy;

@@ -66,10 +66,12 @@ public:
     // Throws EInvalidGraphic when the data is not a complete, valid JPEG.
     void LoadFromData(const QByteArray& data);
     // A rendering of the same picture with scale device pixels per pixel, drawn instead of the
-    // picture on canvases of that scale or more. Throws EInvalidGraphic when it is no valid JPEG or
-    // not exactly scale times the picture's size.
+    // picture on canvases of that scale or more. It is decoded the first time such a canvas asks
+    // for it, so that ordinary screens never pay for it.
     void LoadHighDensityData(const QByteArray& data, int scale);
-    const QImage& HighDensityImage() const { return FHighDensity; }
+    // The decoded rendering; a null image when there is none. Throws EInvalidGraphic, once, when
+    // it is no valid JPEG or not exactly scale times the picture's size: it is then dropped.
+    const QImage& HighDensityImage() const;
     int Width() const override { return FImage.width(); }
     int Height() const override { return FImage.height(); }
     void Draw(TCanvas& canvas, const TRect& rect) const override;
@@ -78,5 +80,7 @@ public:
 
 private:
     QImage FImage;
-    QImage FHighDensity;
+    mutable QByteArray FHighDensityData;
+    int FHighDensityScale = 1;
+    mutable QImage FHighDensity;
 };

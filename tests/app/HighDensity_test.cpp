@@ -3,8 +3,10 @@
 #include "controls/SetupCtrls.h"
 #include "framework/Application.h"
 #include "framework/Bitmap.h"
+#include "framework/Exceptions.h"
 #include "support/TestMain.h"
 
+#include <QFile>
 #include <QImage>
 #include <QWidget>
 #include <cmath>
@@ -70,6 +72,37 @@ TEST(HighDensityCanvas, APixelCoversAllItsDevicePixels)
             const bool inside = row >= 2 && column >= 2 && column < 4;
             EXPECT_EQ(Rgb(bitmap.ScanLine(row)[column]), inside ? 0xFF0000u : 0u) << column << "," << row;
         }
+}
+
+QByteArray Resource(const char* name)
+{
+    QFile file(QString(":/resources/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(HighDensityPicture, ABrokenRenderingIsReportedOnceAndThePictureDrawnInstead)
+{
+    const struct {
+        const char* What;
+        QByteArray Dense;
+    } cases[] = {{"a cut-off JPEG", Resource("board@2x.jpg").left(4000)}, {"a rendering of the wrong size", Resource("board.jpg")}};
+    for (const auto& c : cases) {
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(Resource("board.jpg"));
+        jpeg.LoadHighDensityData(c.Dense, Ratio);
+        TBitmap ordinary;
+        ordinary.SetSize(600, 300);
+        EXPECT_NO_THROW(jpeg.Draw(ordinary.Canvas(), {0, 0, 600, 300})) << c.What << ": an ordinary screen never decodes it";
+        TBitmap dense;
+        dense.SetSize(600, 300, Ratio);
+        EXPECT_THROW(jpeg.Draw(dense.Canvas(), {0, 0, 600, 300}), EInvalidGraphic) << c.What;
+        EXPECT_NO_THROW(jpeg.Draw(dense.Canvas(), {0, 0, 600, 300})) << c.What << ": reported once";
+        int different = 0;
+        for (int y = 0; y < dense.PixelHeight(); ++y)
+            for (int x = 0; x < dense.PixelWidth(); ++x)
+                different += Rgb(dense.ScanLine(y)[x]) != Rgb(ordinary.ScanLine(y / Ratio)[x / Ratio]);
+        EXPECT_EQ(different, 0) << c.What << ": the picture, each pixel doubled";
+    }
 }
 
 // The real main window on a screen of twice the density, painted once.
@@ -147,6 +180,8 @@ TEST_F(HighDensityMainForm, ThePhotographComesFromTheDoubleDensityRendering)
     EXPECT_EQ(different, 0) << "outside the rings the screen shows the rendering pixel for pixel";
     const double shown = Detail(Shot);
     const double enlarged = Detail(Enlarged);
+    RecordProperty("detail_on_screen", std::to_string(shown));
+    RecordProperty("detail_enlarged", std::to_string(enlarged));
     EXPECT_GT(shown, 1.5 * enlarged) << "detail on screen " << shown << ", in an enlarged 600 x 300 picture " << enlarged;
 }
 
