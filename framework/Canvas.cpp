@@ -25,6 +25,35 @@ QRect DeviceArea(const QRect& logical, double scale)
     return QRect(left, top, right - left, bottom - top);
 }
 
+void CopyRow(QImage& to, int row, int column, int width, const QImage& from, int fromRow, int fromColumn,
+             std::uint32_t alpha)
+{
+    auto* out = reinterpret_cast<std::uint32_t*>(to.scanLine(row)) + column;
+    const auto* in = reinterpret_cast<const std::uint32_t*>(from.constScanLine(fromRow)) + fromColumn;
+    std::memmove(out, in, width * 4);
+    if (alpha)
+        for (int i = 0; i < width; ++i)
+            out[i] |= alpha;
+}
+
+// Fills the target's device pixels in out, each with the source pixel nearest its centre; shift
+// takes a target position in logical pixels to the source's.
+void CopyNearest(QImage& to, const QRect& out, double toScale, const QImage& from, double fromScale, QPoint shift,
+                 std::uint32_t alpha)
+{
+    const QRect in = from.rect();
+    for (int row = out.top(); row <= out.bottom(); ++row) {
+        auto* target = reinterpret_cast<std::uint32_t*>(to.scanLine(row));
+        const int sourceRow = std::clamp(static_cast<int>(((row + 0.5) / toScale + shift.y()) * fromScale), in.top(), in.bottom());
+        const auto* source = reinterpret_cast<const std::uint32_t*>(from.constScanLine(sourceRow));
+        for (int column = out.left(); column <= out.right(); ++column) {
+            const int sourceColumn
+                = std::clamp(static_cast<int>(((column + 0.5) / toScale + shift.x()) * fromScale), in.left(), in.right());
+            target[column] = source[sourceColumn] | alpha;
+        }
+    }
+}
+
 }
 
 TCanvas::TCanvas(QImage* image) : FImage(image)
@@ -201,24 +230,10 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     if (!FImage || !TargetClip().contains(p))
         return;
     const QRect device = DeviceArea(QRect(p, QSize(1, 1)), Scale()) & FImage->rect();
+    const QRgb rgb = ToQColor(color).rgb();
     for (int row = device.top(); row <= device.bottom(); ++row)
         for (int column = device.left(); column <= device.right(); ++column)
-            FImage->setPixel(column, row, ToQColor(color).rgb());
-}
-
-namespace {
-
-void CopyRow(QImage& to, int row, int column, int width, const QImage& from, int fromRow, int fromColumn,
-             std::uint32_t alpha)
-{
-    auto* out = reinterpret_cast<std::uint32_t*>(to.scanLine(row)) + column;
-    const auto* in = reinterpret_cast<const std::uint32_t*>(from.constScanLine(fromRow)) + fromColumn;
-    std::memmove(out, in, width * 4);
-    if (alpha)
-        for (int i = 0; i < width; ++i)
-            out[i] |= alpha;
-}
-
+            FImage->setPixel(column, row, rgb);
 }
 
 void BitBlt(TCanvas& dst, int x, int y, int w, int h, TCanvas& src, int sx, int sy)
@@ -244,23 +259,12 @@ void BitBlt(TCanvas& dst, int x, int y, int w, int h, TCanvas& src, int sx, int 
     // Bitmaps written row by row may carry any fourth byte; an image without alpha must get 0xFF
     // there, or Qt composes its pixels as transparent.
     const std::uint32_t alpha = to->hasAlphaChannel() ? 0u : 0xFF000000u;
-    if (toScale == fromScale) {
-        const QPoint deviceShift
-            = DeviceArea(area.translated(shift), fromScale).topLeft() - DeviceArea(area, toScale).topLeft();
-        const QRect rows = out & from->rect().translated(-deviceShift);
-        for (int row = rows.top(); row <= rows.bottom(); ++row)
-            CopyRow(*to, row, rows.left(), rows.width(), *from, row + deviceShift.y(), rows.left() + deviceShift.x(), alpha);
+    if (toScale != fromScale) {
+        CopyNearest(*to, out, toScale, *from, fromScale, shift, alpha);
         return;
     }
-    const QRect in = from->rect();
-    for (int row = out.top(); row <= out.bottom(); ++row) {
-        auto* target = reinterpret_cast<std::uint32_t*>(to->scanLine(row));
-        const int sourceRow = std::clamp(static_cast<int>(((row + 0.5) / toScale + shift.y()) * fromScale), in.top(), in.bottom());
-        const auto* source = reinterpret_cast<const std::uint32_t*>(from->constScanLine(sourceRow));
-        for (int column = out.left(); column <= out.right(); ++column) {
-            const int sourceColumn
-                = std::clamp(static_cast<int>(((column + 0.5) / toScale + shift.x()) * fromScale), in.left(), in.right());
-            target[column] = source[sourceColumn] | alpha;
-        }
-    }
+    const QPoint deviceShift = DeviceArea(area.translated(shift), fromScale).topLeft() - DeviceArea(area, toScale).topLeft();
+    const QRect rows = out & from->rect().translated(-deviceShift);
+    for (int row = rows.top(); row <= rows.bottom(); ++row)
+        CopyRow(*to, row, rows.left(), rows.width(), *from, row + deviceShift.y(), rows.left() + deviceShift.x(), alpha);
 }

@@ -74,6 +74,37 @@ TEST(HighDensityCanvas, APixelCoversAllItsDevicePixels)
         }
 }
 
+TEST(HighDensityBank, LeversAreTheOrdinaryBankDoubledAndTheLabelIsDrawnAtDeviceResolution)
+{
+    TDipSwitch bank(nullptr);
+    bank.SetNumSwitches(3);
+    bank.SetBinaryValueStr("101");
+    TBitmap ordinary;
+    ordinary.SetSize(bank.Width(), bank.Height());
+    bank.PaintOn(ordinary.Canvas());
+    TBitmap dense;
+    dense.SetSize(bank.Width(), bank.Height(), Ratio);
+    bank.PaintOn(dense.Canvas());
+
+    TBitmap measure;
+    measure.Canvas().Font.SetName("MS Sans Serif");
+    measure.Canvas().Font.SetSize(8);
+    const int labelWidth = measure.Canvas().TextWidth("ON") * Ratio;
+    const int labelHeight = measure.Canvas().TextHeight("ON") * Ratio;
+    int outsideLabel = 0, insideLabel = 0;
+    for (int y = 0; y < dense.PixelHeight(); ++y)
+        for (int x = 0; x < dense.PixelWidth(); ++x) {
+            if (Rgb(dense.ScanLine(y)[x]) == Rgb(ordinary.ScanLine(y / Ratio)[x / Ratio]))
+                continue;
+            if (x < labelWidth && y < labelHeight)
+                ++insideLabel;
+            else
+                ++outsideLabel;
+        }
+    EXPECT_EQ(outsideLabel, 0) << "body, slots and levers are the ordinary bank at twice the size";
+    EXPECT_GT(insideLabel, 0) << "the label's glyphs have finer detail than doubled pixels";
+}
+
 QByteArray Resource(const char* name)
 {
     QFile file(QString(":/resources/") + name);
