@@ -7,7 +7,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjp
             libgtest-dev libbenchmark-dev fonts-dejavu-core \
             xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
             python3 python3-pyatspi gir1.2-atspi-2.0 \
-            desktop-file-utils appstream dpkg-dev file
+            desktop-file-utils appstream dpkg-dev file man-db
 
 .PHONY: run test package deps configure build
 
