@@ -47,6 +47,13 @@ std::string TSingleInstance::CurrentDisplay()
     const char* variable = platform == "xcb" ? "DISPLAY" : platform.startsWith("wayland") ? "WAYLAND_DISPLAY" : nullptr;
     const char* value = variable ? std::getenv(variable) : nullptr;
     return value ? value : "";
+bool Reachable(const QString& path)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    return socket.waitForConnected(ConnectTimeoutMs);
+}
+
 }
 
 TSingleInstance::TSingleInstance(const std::string& key, const std::string& display)
@@ -90,7 +97,12 @@ bool TSingleInstance::Serve(std::function<void()> onRequest)
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
     const QString path = QString::fromStdString(FPath);
     if (!FServer->listen(path)) {
-        // A socket left behind by a copy that ended without cleaning up: nobody answered there.
+        // A copy that is still starting up answers late; its socket must stay.
+        if (Reachable(path)) {
+            FServer.reset();
+            return false;
+        }
+        // A socket left behind by a copy that ended without cleaning up.
         QLocalServer::removeServer(path);
         if (!FServer->listen(path)) {
             FServer.reset();

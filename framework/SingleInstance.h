@@ -25,7 +25,8 @@ public:
     // True when a running copy took the request to come forward: this start should end.
     bool HandOver() const;
     // Answers later starts from now on; each one runs onRequest from the event loop.
-    // Returns false (and the program simply runs on its own) when the socket cannot be made.
+    // Returns false (and the program simply runs on its own) when the socket cannot be made or
+    // belongs to a copy that is running but did not answer in time.
     bool Serve(std::function<void()> onRequest);
 
 private:

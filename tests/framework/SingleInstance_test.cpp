@@ -73,6 +73,18 @@ TEST(SingleInstance, ASocketLeftBehindIsTakenOver)
     EXPECT_TRUE(HandOverWhileServing(later));
 }
 
+TEST(SingleInstance, ARunningCopysSocketIsNeverTakenOver)
+{
+    TSingleInstance running(Key, ":7");
+    int requests = 0;
+    ASSERT_TRUE(running.Serve([&] { ++requests; }));
+    TSingleInstance impatient(Key, ":7");
+    EXPECT_FALSE(impatient.Serve([] {})) << "a start whose hand-over timed out runs without serving";
+    TSingleInstance later(Key, ":7");
+    EXPECT_TRUE(HandOverWhileServing(later));
+    EXPECT_EQ(requests, 1) << "the running copy still answers";
+}
+
 TEST(SingleInstance, TheSocketLiesInThePrivateRuntimeDirectoryAndOnlyItsOwnerMayUseIt)
 {
     TSingleInstance running(Key, ":7");
