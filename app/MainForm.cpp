@@ -3,33 +3,25 @@
 #include "app/ProgramInfo.h"
 #include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"
-#include "framework/Application.h"
-#include "framework/CheckBox.h"
-#include "framework/ClassRegistry.h"
-#include "framework/GroupBox.h"
-#include "framework/Label.h"
-#include "framework/Menus.h"
-#include "framework/RadioGroup.h"
-
-#include <QFile>
+#include "framework/kernel/Application.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/widgets/GroupBox.h"
+#include "framework/widgets/Label.h"
+#include "framework/kernel/Menus.h"
+#include "framework/core/Resources.h"
+#include "framework/widgets/RadioGroup.h"
 
 TMainForm* MainForm = nullptr;
-
-// The embedded resources live in a static library; make sure they are linked in and registered.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
 std::string ReadDefinition()
 {
-    InitResources();
-    QFile file(":/resources/MainForm.dfm");
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<std::string> definition = ReadEmbeddedResource("MainForm.dfm");
+    if (!definition)
         throw Exception("The main window's form definition is missing from the program.");
-    return file.readAll().toStdString();
+    return std::move(*definition);
 }
 
 // The character for an option: the code of "0" or "1" XOR the low byte of the index or flag.

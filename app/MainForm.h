@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/Form.h"
-#include "framework/FormReader.h"
+#include "framework/kernel/Form.h"
+#include "framework/forms/FormReader.h"
 
 class TMainMenu;
 class TMenuItem;

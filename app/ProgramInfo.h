@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 
 #include <string>
 

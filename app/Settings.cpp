@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "app/SingleStart.h"
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,8 +1,8 @@
 #include "app/SingleStart.h"
 
 #include "app/ProgramInfo.h"
-#include "framework/Form.h"
-#include "framework/SingleInstance.h"
+#include "framework/kernel/Form.h"
+#include "framework/kernel/SingleInstance.h"
 
 std::unique_ptr<TSingleInstance> ClaimSingleStart()
 {

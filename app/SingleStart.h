@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/SingleInstance.h"
+#include "framework/kernel/SingleInstance.h"
 
 #include <memory>
 

@@ -3,11 +3,12 @@
 #include "controls/BoardImage.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Canvas.h"
-#include "framework/CheckBox.h"
-#include "framework/Form.h"
-#include "framework/RadioGroup.h"
+#include "framework/kernel/Application.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/kernel/Form.h"
+#include "framework/widgets/RadioGroup.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -114,7 +115,7 @@ void HoverRepaintOnBoard(benchmark::State& state)
     const QRect rect(highlight->Left(), highlight->Top(), highlight->Width(), highlight->Height());
     for (auto _ : state) {
         highlight->SetLit(!highlight->Lit());
-        bench.Board->Widget()->repaint(rect);
+        TestSeam::Widget(bench.Board)->repaint(rect);
     }
 }
 BENCHMARK(HoverRepaintOnBoard)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 #include "controls/DipSwitch.h"
 
-#include "framework/Application.h"
-#include "framework/Canvas.h"
+#include "framework/kernel/Application.h"
+#include "framework/graphics/Canvas.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 #include "controls/BoardImage.h"
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ void CreateShowAndPaintMainWindow(benchmark::State& state)
         Application->SetMainForm(form);
         form->Show();
         Application->ProcessMessages();
-        benchmark::DoNotOptimize(form->BoardImage->Widget()->grab());
+        benchmark::DoNotOptimize(TestSeam::Widget(form->BoardImage)->grab());
         Application->SetMainForm(nullptr);
         delete form;
     }

@@ -4,12 +4,12 @@
 #include "controls/HighlightMenu.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Exceptions.h"
-#include "framework/FormReader.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/FormReader.h"
+#include "framework/kernel/Menus.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/Bitmap.h"
-#include "framework/Control.h"
-#include "framework/Form.h"
-#include "framework/FreeWatch.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/kernel/Control.h"
+#include "framework/kernel/Form.h"
+#include "framework/core/FreeWatch.h"
 
 #include <cstdint>
 #include <functional>

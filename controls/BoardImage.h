@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/FreeWatch.h"
-#include "framework/Picture.h"
-#include "framework/WinControl.h"
+#include "framework/core/FreeWatch.h"
+#include "framework/graphics/Picture.h"
+#include "framework/kernel/Panel.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "controls/CalibGroup.h"
 
-#include "framework/Button.h"
-#include "framework/Memo.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Memo.h"
 
 #include <vector>
 

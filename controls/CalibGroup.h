@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Types.h"
+#include "framework/core/Types.h"
 
 #include <string>
 

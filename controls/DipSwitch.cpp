@@ -1,9 +1,9 @@
 #include "controls/DipSwitch.h"
 
-#include "framework/Canvas.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Exceptions.h"
-#include "framework/FormReader.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/FormReader.h"
 
 #include <algorithm>
 #include <cmath>

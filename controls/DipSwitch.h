@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/Bitmap.h"
-#include "framework/Control.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/kernel/Control.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #include "controls/HelpForm.h"
 
 #include "controls/BoardImage.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Label.h"
-#include "framework/RichEdit.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Label.h"
+#include "framework/widgets/RichEdit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "controls/HighlightMenu.h"
 
-#include "framework/Exceptions.h"
-#include "framework/Menus.h"
+#include "framework/core/Exceptions.h"
+#include "framework/kernel/Menus.h"
 
 #include <algorithm>
 #include <vector>

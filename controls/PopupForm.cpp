@@ -1,10 +1,10 @@
 #include "controls/PopupForm.h"
 
 #include "controls/BoardHighlight.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Memo.h"
-#include "framework/StatusBar.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Memo.h"
+#include "framework/widgets/StatusBar.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/Strings.h"
-#include "framework/WinControl.h"
+#include "framework/core/Strings.h"
+#include "framework/kernel/Panel.h"
 
 class TClassRegistry;
 

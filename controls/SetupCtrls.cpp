@@ -1,6 +1,6 @@
 #include "controls/SetupCtrls.h"
 
-#include "framework/ClassRegistry.h"
+#include "framework/forms/ClassRegistry.h"
 
 void RegisterSetupControls(TClassRegistry& registry)
 {

@@ -2,9 +2,9 @@
 
 #include "controls/CalibGroup.h"
 #include "driver/DriverBinding.h"
-#include "framework/Application.h"
-#include "framework/Component.h"
-#include "framework/TimerWindow.h"
+#include "framework/kernel/Application.h"
+#include "framework/core/Component.h"
+#include "framework/kernel/TimerWindow.h"
 
 #include <cstdint>
 #include <functional>

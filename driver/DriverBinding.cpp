@@ -1,6 +1,6 @@
 #include "driver/DriverBinding.h"
 
-#include "framework/Exceptions.h"
+#include "framework/core/Exceptions.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Library.h"
+#include "framework/core/Library.h"
 
 #include <array>
 #include <cstdint>

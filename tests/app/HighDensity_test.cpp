@@ -1,15 +1,18 @@
 // Runs at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, see tests/CMakeLists.txt).
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
-#include "framework/Application.h"
-#include "framework/Bitmap.h"
-#include "framework/Exceptions.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Resources.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
-#include <QFile>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
@@ -105,18 +108,21 @@ TEST(HighDensityBank, LeversAreTheOrdinaryBankDoubledAndTheLabelIsDrawnAtDeviceR
     EXPECT_GT(insideLabel, 0) << "the label's glyphs have finer detail than doubled pixels";
 }
 
-QByteArray Resource(const char* name)
+// The embedded file's first bytes, up to limit.
+std::vector<unsigned char> Resource(const char* name, std::size_t limit = SIZE_MAX)
 {
-    QFile file(QString(":/resources/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::optional<std::string> data = ReadEmbeddedResource(name);
+    if (!data)
+        return {};
+    return {data->begin(), data->begin() + static_cast<std::ptrdiff_t>(std::min(limit, data->size()))};
 }
 
 TEST(HighDensityPicture, ABrokenRenderingIsReportedOnceAndThePictureDrawnInstead)
 {
     const struct {
         const char* What;
-        QByteArray Dense;
-    } cases[] = {{"a cut-off JPEG", Resource("board@2x.jpg").left(4000)}, {"a rendering of the wrong size", Resource("board.jpg")}};
+        std::vector<unsigned char> Dense;
+    } cases[] = {{"a cut-off JPEG", Resource("board@2x.jpg", 4000)}, {"a rendering of the wrong size", Resource("board.jpg")}};
     for (const auto& c : cases) {
         TJPEGImage jpeg;
         jpeg.LoadFromData(Resource("board.jpg"));
@@ -146,7 +152,7 @@ protected:
         Application->SetMainForm(Form);
         Form->Show();
         Application->ProcessMessages();
-        Shot = Form->BoardImage->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Shot = TestSeam::Widget(Form->BoardImage)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const auto* jpeg = static_cast<const TJPEGImage*>(Form->BoardImage->Picture().Graphic());
         Dense = jpeg->HighDensityImage().convertToFormat(QImage::Format_RGB32);
         Enlarged = jpeg->Image().scaled(Dense.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -199,7 +205,7 @@ protected:
 
 TEST_F(HighDensityMainForm, ThePhotographComesFromTheDoubleDensityRendering)
 {
-    ASSERT_EQ(Form->BoardImage->Widget()->devicePixelRatioF(), Ratio) << "QT_SCALE_FACTOR=2 is in force";
+    ASSERT_EQ(TestSeam::Widget(Form->BoardImage)->devicePixelRatioF(), Ratio) << "QT_SCALE_FACTOR=2 is in force";
     ASSERT_EQ(Form->BoardImage->Width(), 600) << "logical sizes stay as designed";
     ASSERT_EQ(Shot.size(), QSize(1200, 600));
     ASSERT_EQ(Dense.size(), QSize(1200, 600));

@@ -1,13 +1,14 @@
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "controls/SetupCtrls.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/CheckBox.h"
-#include "framework/GroupBox.h"
-#include "framework/Label.h"
-#include "framework/Menus.h"
-#include "framework/RadioGroup.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/CheckBox.h"
+#include "framework/widgets/GroupBox.h"
+#include "framework/widgets/Label.h"
+#include "framework/kernel/Menus.h"
+#include "framework/widgets/RadioGroup.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ protected:
         Application->SetMainForm(Form);
         Form->Show();
         Application->ProcessMessages();
-        Form->BoardImage->Widget()->grab();
+        TestSeam::Widget(Form->BoardImage)->grab();
     }
     void TearDown() override
     {
@@ -74,15 +75,15 @@ protected:
     }
 
     // A user's click on a radio item, through the Qt widget.
-    static void UserSelects(TRadioGroup* group, int index) { group->Button(index)->click(); }
+    static void UserSelects(TRadioGroup* group, int index) { TestSeam::RadioButton(group, index)->click(); }
 
     static void Press(TDipSwitch* bank, Qt::MouseButton button, int x = 3, int y = 3)
     {
         const QPointF at(bank->Left() + x, bank->Top() + y);
         QMouseEvent press(QEvent::MouseButtonPress, at, at, button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(bank->Parent()->Widget(), &press);
+        QCoreApplication::sendEvent(TestSeam::Widget(bank->Parent()), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, button, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(bank->Parent()->Widget(), &release);
+        QCoreApplication::sendEvent(TestSeam::Widget(bank->Parent()), &release);
     }
 
     bool Type1WithSlotOnMSata() const
@@ -340,7 +341,7 @@ TEST_F(MainFormTest, TheWindowAndTheSupportComponentHaveTheirSettings)
     EXPECT_EQ(Form->Font().Color(), clWindowText);
     EXPECT_EQ(Form->Font().Style(), 0u);
     EXPECT_EQ(Form->Menu(), Form->MainMenu);
-    EXPECT_TRUE(Form->Widget()->isMaximized()) << "the window opens maximised";
+    EXPECT_TRUE(TestSeam::Widget(Form)->isMaximized()) << "the window opens maximised";
 
     const TSetupSupporter& sup = *Form->SetSup;
     EXPECT_EQ(sup.CompanyName(), "TELMO");
@@ -437,7 +438,7 @@ protected:
         case Act::PressWirelessBank: Press(Form->WirelessDips, step.button); break;
         case Act::ToggleSlot: {
             TCheckBox* boxes[] = {Form->WirelessCheck1, Form->WirelessCheck2, Form->WirelessCheck3, Form->WirelessCheck4};
-            static_cast<QAbstractButton*>(boxes[step.argument - 1]->Widget())->click();
+            static_cast<QAbstractButton*>(TestSeam::Widget(boxes[step.argument - 1]))->click();
             break;
         }
         case Act::PinMenuEntry: {
@@ -559,7 +560,9 @@ TEST_F(MainFormTest, HelpMenuEndsWithAboutAfterASeparator)
     EXPECT_EQ(Form->AboutSetup1->Caption(), "&About Setup");
 
     QMenu* menu = nullptr;
-    for (QAction* action : Form->MainMenu->MenuBar()->actions())
+    auto* bar = TestSeam::Widget(Form)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions())
         if (action->text() == "&Help")
             menu = action->menu();
     ASSERT_NE(menu, nullptr);
@@ -602,7 +605,7 @@ TEST_F(MainFormTest, EveryWindowShowsTheProgramIcon)
     std::vector<TForm*> windows{Form, Form->SetSup->HelpForm, Form->SetSup->TechForm, Form->USBStackTypeHighlight->Popup()};
     for (TForm* window : windows) {
         ASSERT_NE(window, nullptr);
-        const QIcon icon = window->ClientWidget()->window()->windowIcon();
+        const QIcon icon = TestSeam::Widget(window)->window()->windowIcon();
         EXPECT_FALSE(icon.isNull()) << window->Name();
         EXPECT_EQ(icon.availableSizes().size(), 7) << window->Name() << ": 16 to 256 pixels";
     }

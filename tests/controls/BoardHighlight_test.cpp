@@ -3,14 +3,15 @@
 #include "controls/BoardImage.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Exceptions.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Form.h"
-#include "framework/FormReader.h"
-#include "framework/Memo.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/kernel/Form.h"
+#include "framework/forms/FormReader.h"
+#include "framework/widgets/Memo.h"
+#include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 
@@ -413,7 +414,7 @@ protected:
             break;
         case CloseBox: {
             QCloseEvent event;
-            QApplication::sendEvent(popup->Widget(), &event);
+            QApplication::sendEvent(TestSeam::Widget(popup), &event);
             break;
         }
         case CloseByCall:

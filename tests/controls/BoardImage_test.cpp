@@ -1,14 +1,17 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
-#include "framework/Application.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Exceptions.h"
-#include "framework/Form.h"
-#include "framework/FormReader.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Resources.h"
+#include "framework/kernel/Form.h"
+#include "framework/forms/FormReader.h"
+#include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
-#include <QFile>
+#include <QColor>
+#include <QFont>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
@@ -38,7 +41,7 @@ protected:
     }
     void TearDown() override { delete Form; }
 
-    QImage Paint() { return Form->ClientWidget()->grab().toImage(); }
+    QImage Paint() { return TestSeam::ClientWidget(Form)->grab().toImage(); }
 
     TForm* Form = nullptr;
     TBoardImage* Image = nullptr;
@@ -163,10 +166,10 @@ TEST_F(BoardImageTest, LoadsTheEmbeddedPhotographAndRejectsOtherNames)
 
 TEST_F(BoardImageTest, ATruncatedPhotographIsReportedAndTheOldPictureStays)
 {
-    QFile file(":/resources/board.jpg");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray data = file.readAll();
-    EXPECT_THROW(Image->Picture().LoadJpegData(data.left(data.size() / 2)), EInvalidGraphic);
+    const std::optional<std::string> data = ReadEmbeddedResource("board.jpg");
+    ASSERT_TRUE(data);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
+    EXPECT_THROW(Image->Picture().LoadJpegData({bytes, data->size() / 2}), EInvalidGraphic);
     EXPECT_EQ(Image->Picture().Width(), 600);
 }
 

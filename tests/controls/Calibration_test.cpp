@@ -1,11 +1,12 @@
 #include "controls/CalibGroup.h"
 #include "controls/SetupSupporter.h"
 
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Exceptions.h"
-#include "framework/Form.h"
-#include "framework/Memo.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/core/Exceptions.h"
+#include "framework/kernel/Form.h"
+#include "framework/kernel/Panel.h"
+#include "framework/widgets/Memo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "controls/PCIForm.h"
 #include "controls/SetupSupporter.h"
 
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Label.h"
-#include "framework/Memo.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Label.h"
+#include "framework/widgets/Memo.h"
+#include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +245,7 @@ TEST_F(CardListTest, EscClosesTheWindow)
     MakeHost();
     Build("1");
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(Sup->PCIForm->Widget(), &escape);
+    QApplication::sendEvent(TestSeam::Widget(Sup->PCIForm), &escape);
     EXPECT_FALSE(Sup->PCIForm->Visible());
 }
 

@@ -1,9 +1,11 @@
 #include "controls/DipSwitch.h"
 
-#include "framework/ClassRegistry.h"
-#include "framework/Exceptions.h"
-#include "framework/FormReader.h"
-#include "framework/WinControl.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/FormReader.h"
+#include "framework/kernel/Panel.h"
+#include "framework/kernel/WinControl.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +99,7 @@ protected:
     // The panel's picture as its off-screen paint composes it, the bank painted onto it.
     QImage Render()
     {
-        return Host.Widget()->grab().toImage();
+        return TestSeam::Widget(&Host)->grab().toImage();
     }
 
     // The bank's pixel at its own (x, y), as 0xRRGGBB.
@@ -418,9 +420,9 @@ TEST_F(DipSwitchTest, APressRaisesTheMouseEventsAndChangesNothing)
     const QPointF inside(BankLeft + 10, BankTop + 20);
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         QMouseEvent press(QEvent::MouseButtonPress, inside, inside, button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(Host.Widget(), &press);
+        QCoreApplication::sendEvent(TestSeam::Widget(&Host), &press);
         QMouseEvent release(QEvent::MouseButtonRelease, inside, inside, button, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Host.Widget(), &release);
+        QCoreApplication::sendEvent(TestSeam::Widget(&Host), &release);
     }
     const std::vector<std::string> expected = {"down 0 10,20", "up 0", "down 1 10,20", "up 1"};
     EXPECT_EQ(events, expected);
@@ -505,7 +507,7 @@ TEST_F(DipSwitchDefinitionTest, AppliesThePropertiesInFileOrder)
 
     // The horizontal orientation read from the definition keeps the written size at the first paint.
     Root.SetBounds(0, 0, 200, 100);
-    Root.Widget()->grab();
+    TestSeam::Widget(&Root)->grab();
     EXPECT_EQ(dips->BoundsRect(), Bounds(88, 40, 48, 32));
 }
 

@@ -1,9 +1,10 @@
 #include "controls/HelpDocument.h"
 
-#include "framework/Application.h"
-#include "framework/RtfReader.h"
+#include "framework/kernel/Application.h"
+#include "framework/codecs/RtfReader.h"
 #include "support/TestMain.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 
 #include <QStringList>

@@ -2,12 +2,16 @@
 
 #include "controls/BoardImage.h"
 #include "controls/HelpDocument.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Label.h"
-#include "framework/RichEdit.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/kernel/Panel.h"
+#include "framework/widgets/Label.h"
+#include "framework/widgets/RichEdit.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
+#include <QColor>
+#include <QFont>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -186,7 +190,7 @@ TEST_F(HelpFormTest, DocumentShowsItsRunsInVerdanaWithTheirSizeWeightAndColour)
         {"Note:", 16, true, grey},
         {" Make sure to set the jumpers", 12, false, grey},
     };
-    const QTextDocument& document = *Build().HelpRich->Document();
+    const QTextDocument& document = *TestSeam::Document(Build().HelpRich);
     for (const Run& run : runs) {
         SCOPED_TRACE(run.text);
         const std::optional<QTextCharFormat> format = FormatOf(document, QString::fromUtf8(run.text));
@@ -224,7 +228,7 @@ TEST_P(HelpFormKeyTest, KeyPressesStart)
     THelpForm& help = Build();
     help.Show();
     QKeyEvent press(QEvent::KeyPress, GetParam(), Qt::NoModifier);
-    QApplication::sendEvent(help.Widget(), &press);
+    QApplication::sendEvent(TestSeam::Widget(&help), &press);
     EXPECT_FALSE(help.Visible());
     EXPECT_EQ(image.Requests.size(), 1u);
 }
@@ -249,7 +253,7 @@ TEST_F(HelpFormTest, ClosingFromTheTitleBarHidesAndKeepsTheWindow)
     THelpForm& help = Build();
     help.Show();
     QCloseEvent close;
-    QApplication::sendEvent(help.Widget(), &close);
+    QApplication::sendEvent(TestSeam::Widget(&help), &close);
     EXPECT_FALSE(help.Visible());
     EXPECT_EQ(Main.FindComponent("HelpForm"), &help);
     help.Show();

@@ -3,10 +3,11 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Memo.h"
-#include "framework/StatusBar.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Memo.h"
+#include "framework/widgets/StatusBar.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 
@@ -250,7 +251,7 @@ TEST_F(PopupFormTest, ThePopupCannotBeMadeSmallerThanBuilt)
     EXPECT_EQ(popup->BoundsRect(), built);
     EXPECT_EQ(popup->ClientWidth(), 400);
     EXPECT_EQ(popup->ClientHeight(), 245);
-    EXPECT_EQ(popup->Widget()->minimumSize(), QSize(400, 245)) << "the window system keeps the user from shrinking it";
+    EXPECT_EQ(TestSeam::Widget(popup)->minimumSize(), QSize(400, 245)) << "the window system keeps the user from shrinking it";
 }
 
 TEST_F(PopupFormTest, FinalAnchorsGovernThePanelOnceInThePopup)

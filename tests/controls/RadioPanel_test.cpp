@@ -1,7 +1,9 @@
 #include "controls/RadioPanel.h"
 
-#include "framework/ClassRegistry.h"
-#include "framework/FormReader.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/FormReader.h"
+#include "framework/kernel/Panel.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +40,7 @@ protected:
     }
 
     // The panel's own off-screen paint, as the window system would ask for it.
-    QImage Render() { return Panel->Widget()->grab().toImage(); }
+    QImage Render() { return TestSeam::Widget(Panel)->grab().toImage(); }
 
     TPanel Host{nullptr};
     TCountingRadioPanel* Panel = new TCountingRadioPanel(&Host);
@@ -147,14 +149,14 @@ TEST_F(RadioPanelTest, DesignModeHidesThePanelAtItsFirstPaintOnly)
         panel.SetDesigning(c.designing);
         panel.SetColor(clLime);
         panel.SetVisible(true);
-        const QImage first = panel.Widget()->grab().toImage();
+        const QImage first = TestSeam::Widget(&panel)->grab().toImage();
         EXPECT_EQ(panel.Visible(), c.visibleAfterFirstPaint);
         EXPECT_EQ(panel.DesignHidden(), c.designing);
         // The panel's face is painted in every mode.
         EXPECT_EQ(first.pixel(10, 10) & 0xFFFFFFu, qRgb(0, 0xFF, 0) & 0xFFFFFFu);
 
         panel.SetVisible(true);
-        panel.Widget()->grab();
+        TestSeam::Widget(&panel)->grab();
         EXPECT_TRUE(panel.Visible()) << "the hide happens once";
         EXPECT_EQ(panel.DesignHidden(), c.designing);
     }

@@ -3,14 +3,16 @@
 #include "controls/HelpDocument.h"
 #include "controls/HelpForm.h"
 #include "controls/TechForm.h"
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Exceptions.h"
-#include "framework/FormReader.h"
-#include "framework/Label.h"
-#include "framework/RichEdit.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/forms/ClassRegistry.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/FormReader.h"
+#include "framework/widgets/Label.h"
+#include "framework/widgets/RichEdit.h"
 
+#include <QColor>
+#include <QFont>
 #include <gtest/gtest.h>
 
 #include <QEventLoop>

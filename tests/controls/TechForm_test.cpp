@@ -1,8 +1,9 @@
 #include "controls/TechForm.h"
 
-#include "framework/Application.h"
-#include "framework/Button.h"
-#include "framework/Memo.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/widgets/Memo.h"
+#include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST_F(TechFormTest, EscPressesClose)
     };
     tech.Show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(tech.Widget(), &escape);
+    QApplication::sendEvent(TestSeam::Widget(&tech), &escape);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -111,7 +112,7 @@ TEST_F(TechFormTest, ClosingFromTheTitleBarHidesAndKeepsTheWindow)
     TTechForm& tech = Build();
     tech.Show();
     QCloseEvent close;
-    QApplication::sendEvent(tech.Widget(), &close);
+    QApplication::sendEvent(TestSeam::Widget(&tech), &close);
     EXPECT_FALSE(tech.Visible());
     EXPECT_EQ(Main.FindComponent("TechForm"), &tech);
 }

@@ -1,7 +1,7 @@
 #include "driver/DriverBinding.h"
 
-#include "framework/Application.h"
-#include "framework/Exceptions.h"
+#include "framework/kernel/Application.h"
+#include "framework/core/Exceptions.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

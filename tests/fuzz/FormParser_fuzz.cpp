@@ -1,6 +1,6 @@
 // libFuzzer entry: any text must either parse or raise EReadError naming a line that exists in the text.
-#include "framework/Exceptions.h"
-#include "framework/FormParser.h"
+#include "framework/core/Exceptions.h"
+#include "framework/forms/FormParser.h"
 
 #include <algorithm>
 #include <cstddef>

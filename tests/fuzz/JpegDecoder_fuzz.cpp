@@ -1,7 +1,9 @@
 // libFuzzer entry: any bytes must either decode to an RGB32 picture of allowed size or raise EInvalidGraphic.
-#include "framework/Exceptions.h"
-#include "framework/JpegDecoder.h"
+#include "framework/core/Exceptions.h"
+#include "framework/codecs/JpegDecoder.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Fuzz entry for the RTF reader: any byte string must either read or raise ERtfError.
-#include "framework/RtfReader.h"
+#include "framework/codecs/RtfReader.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

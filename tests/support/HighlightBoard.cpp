@@ -2,9 +2,10 @@
 
 #include "controls/BoardImage.h"
 #include "controls/RadioPanel.h"
-#include "framework/Application.h"
-#include "framework/Form.h"
-#include "framework/Menus.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Form.h"
+#include "framework/kernel/Menus.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -88,7 +89,7 @@ void THighlightBoard::Paint()
 
 QImage THighlightBoard::Grab() const
 {
-    return Board->Widget()->grab().toImage();
+    return TestSeam::Widget(Board)->grab().toImage();
 }
 
 std::vector<std::string> THighlightBoard::TopLevelCaptions() const

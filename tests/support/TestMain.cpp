@@ -1,15 +1,8 @@
 #include "support/TestMain.h"
 
-#include "framework/Application.h"
+#include "framework/kernel/Application.h"
 
-#include <QtCore/qglobal.h>
 #include <gtest/gtest.h>
-
-// The embedded form definition and photograph, as the program has them.
-static void InitResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
@@ -34,7 +27,6 @@ class TUnexpectedMessageBoxes : public ::testing::EmptyTestEventListener {
 
 int RunAllTests(int argc, char** argv)
 {
-    InitResources();
     ::testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedMessageBoxes);

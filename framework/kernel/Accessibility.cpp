@@ -1,0 +1,218 @@
+#include "framework/kernel/Accessibility.h"
+
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Control.h"
+#include "framework/qt/QtBridge.h"
+#include "framework/kernel/WinControl.h"
+#include "framework/qt/QtGeometry.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+#include <QWindow>
+#include <vector>
+
+namespace {
+
+QAccessible::Role QtRole(TAccessibleRole role)
+{
+    switch (role) {
+    case arWindow: return QAccessible::Window;
+    case arGraphic: return QAccessible::Graphic;
+    case arImage: return QAccessible::Graphic;
+    case arStaticText: return QAccessible::StaticText;
+    case arPushButton: return QAccessible::Button;
+    case arCheckBox: return QAccessible::CheckBox;
+    case arRadioButton: return QAccessible::RadioButton;
+    case arGrouping: return QAccessible::Grouping;
+    case arText: return QAccessible::EditableText;
+    case arStatusBar: return QAccessible::StatusBar;
+    case arMenuBar: return QAccessible::MenuBar;
+    case arClient:
+    default: return QAccessible::Client;
+    }
+}
+
+QAccessible::State QtState(const TControl& control)
+{
+    QAccessible::State state;
+    const unsigned flags = control.AccessibleState();
+    state.invisible = (flags & asInvisible) != 0;
+    state.disabled = (flags & asDisabled) != 0;
+    state.checkable = (flags & asCheckable) != 0;
+    state.checked = (flags & asChecked) != 0;
+    state.focusable = (flags & asFocusable) != 0;
+    return state;
+}
+
+QString QtText(const TControl& control, QAccessible::Text kind)
+{
+    switch (kind) {
+    case QAccessible::Name: return QString::fromStdString(control.AccessibleName());
+    case QAccessible::Description: return QString::fromStdString(control.AccessibleDescription());
+    default: return {};
+    }
+}
+
+std::vector<TControl*> GraphicChildren(const TWinControl& parent)
+{
+    std::vector<TControl*> children;
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (!parent.Controls(i)->IsWindowed())
+            children.push_back(parent.Controls(i));
+    return children;
+}
+
+QAccessibleInterface* InterfaceOf(const TControl* control);
+
+// A graphic control has no widget: this interface stands for it, placed by its parent.
+class TGraphicAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit TGraphicAccessible(TControl* control) : FControl(control) {}
+
+    bool isValid() const override { return FControl && FControl->Parent(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return FControl->Parent() ? ClientWidgetOf(*FControl->Parent())->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return InterfaceOf(FControl->Parent()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override { return QtText(*FControl, kind); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        const TPoint origin = FControl->ClientToScreen({0, 0});
+        return ToQRect(Bounds(origin.X, origin.Y, FControl->Width(), FControl->Height()));
+    }
+    QAccessible::Role role() const override { return QtRole(FControl->AccessibleRole()); }
+    QAccessible::State state() const override { return QtState(*FControl); }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && FControl->AccessibleRole() == arPushButton
+                   ? static_cast<QAccessibleActionInterface*>(this)
+                   : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction() || !FControl)
+            return;
+        try {
+            FControl->AccessiblePress();
+        } catch (...) {
+            Application->HandleCurrentException(FControl);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    TControl* FControl;
+};
+
+// A painted windowed control: its own name and role, its child widgets, and its graphic children.
+class TWinControlAccessible : public QAccessibleWidget {
+public:
+    TWinControlAccessible(QWidget* widget, TWinControl* control)
+        : QAccessibleWidget(widget, QtRole(control->AccessibleRole())), FControl(control) {}
+
+    int childCount() const override
+    {
+        return QAccessibleWidget::childCount() + static_cast<int>(GraphicChildren(*FControl).size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const auto graphics = GraphicChildren(*FControl);
+        const size_t at = static_cast<size_t>(index - widgets);
+        return at < graphics.size() ? InterfaceOf(graphics[at]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int widgetIndex = QAccessibleWidget::indexOfChild(child);
+        if (widgetIndex >= 0)
+            return widgetIndex;
+        const auto graphics = GraphicChildren(*FControl);
+        for (size_t i = 0; i < graphics.size(); ++i)
+            if (InterfaceOf(graphics[i]) == child)
+                return QAccessibleWidget::childCount() + static_cast<int>(i);
+        return -1;
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QtText(*FControl, kind);
+        return own.isEmpty() ? QAccessibleWidget::text(kind) : own;
+    }
+    QAccessible::Role role() const override { return QtRole(FControl->AccessibleRole()); }
+
+private:
+    TWinControl* FControl;
+};
+
+QAccessibleInterface* InterfaceOf(const TControl* control)
+{
+    if (!control)
+        return nullptr;
+    if (control->IsWindowed())
+        return QAccessible::queryAccessibleInterface(ClientWidgetOf(*static_cast<const TWinControl*>(control)));
+    // Qt's registry owns the interface; the control keeps its id until it is destroyed.
+    if (control->AccessibleId())
+        return QAccessible::accessibleInterface(control->AccessibleId());
+    auto* face = new TGraphicAccessible(const_cast<TControl*>(control));
+    control->SetAccessibleId(QAccessible::registerAccessibleInterface(face));
+    return face;
+}
+
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    auto* bridge = dynamic_cast<IBridge*>(widget);
+    if (!bridge || !bridge->Control())
+        return nullptr;
+    TWinControl* control = bridge->Control();
+    // Standard widgets keep Qt's own interfaces; painted ones and window clients get ours.
+    if (widget != ClientWidgetOf(*control) || !control->PaintsItself())
+        return nullptr;
+    return new TWinControlAccessible(widget, control);
+}
+
+}
+
+void NotifyAccessibleChange(const TControl* control)
+{
+    if (!QAccessible::isActive() || !control)
+        return;
+    QAccessibleInterface* face = InterfaceOf(control);
+    if (!face)
+        return;
+    for (auto kind : {QAccessible::NameChanged, QAccessible::DescriptionChanged}) {
+        QAccessibleEvent event(face, kind);
+        QAccessible::updateAccessibility(&event);
+    }
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.invisible = true;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent stateEvent(face, changed);
+    QAccessible::updateAccessibility(&stateEvent);
+}
+
+void ReleaseAccessible(const TControl* control)
+{
+    if (!control->AccessibleId())
+        return;
+    const QAccessible::Id id = control->AccessibleId();
+    control->SetAccessibleId(0);
+    QAccessible::deleteAccessibleInterface(id);
+}
+
+void InstallAccessibility()
+{
+    QAccessible::installFactory(Factory);
+}

@@ -1,0 +1,326 @@
+#include "framework/kernel/Application.h"
+
+#include "framework/kernel/Accessibility.h"
+#include "framework/kernel/Control.h"
+#include "framework/core/Exceptions.h"
+#include "framework/kernel/Form.h"
+#include "framework/qt/QtBridge.h"
+#include "framework/kernel/WinControl.h"
+#include "framework/qt/QtGeometry.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <iostream>
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+
+// Runs the application's idle step each time the event loop has emptied its queue after
+// new events, and again while an idle handler asks for it.
+class TIdleHook : public QObject {
+public:
+    explicit TIdleHook(TApplication* application) : FApplication(application)
+    {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                &TIdleHook::AboutToBlock);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override
+    {
+        if (watched != this && !FRunning)
+            FActivity = true;
+        return false;
+    }
+
+private:
+    void AboutToBlock()
+    {
+        if (!FActivity || FScheduled)
+            return;
+        FScheduled = true;
+        QMetaObject::invokeMethod(this, [this] { RunIdle(); }, Qt::QueuedConnection);
+    }
+
+    void RunIdle()
+    {
+        FScheduled = false;
+        FActivity = false;
+        FRunning = true;
+        FApplication->Idle();
+        FRunning = false;
+    }
+
+    TApplication* FApplication;
+    bool FActivity = true;
+    bool FScheduled = false;
+    bool FRunning = false;
+};
+
+TControl* ControlAtScreen(TPoint position)
+{
+    const QPoint global = ToQPoint(position);
+    QWidget* widget = QApplication::widgetAt(global);
+    TWinControl* control = ControlOfWidget(widget);
+    if (!control)
+        return nullptr;
+    const QPoint local = ClientWidgetOf(*control)->mapFromGlobal(global);
+    if (widget == ClientWidgetOf(*control))
+        if (TControl* graphic = control->GraphicControlAt(FromQPoint(local)))
+            return graphic;
+    return control;
+}
+
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : TComponent(nullptr), FQtApplication(std::make_unique<QApplication>(argc, argv))
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
+    FScreen = std::make_unique<TScreen>();
+    Screen = FScreen.get();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    MarkDestroying();
+    FIdleHook.reset();
+    DestroyComponents();
+    Application = nullptr;
+    Screen = nullptr;
+    FScreen.reset();
+}
+
+void TApplication::SetIdentity(const TProgramIdentity& identity)
+{
+    QCoreApplication::setApplicationName(QString::fromStdString(identity.Name));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(identity.Version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopId));
+    QIcon icon;
+    for (const std::string& resource : identity.IconResources)
+        icon.addFile(QString::fromStdString(resource));
+    QApplication::setWindowIcon(icon);
+}
+
+std::string TApplication::ToolkitVersion()
+{
+    return qVersion();
+}
+
+void TApplication::Initialize()
+{
+    InstallIdleHook();
+}
+
+void TApplication::InstallIdleHook()
+{
+    if (!FIdleHook)
+        FIdleHook = std::make_unique<TIdleHook>(this);
+}
+
+int TApplication::Run()
+{
+    if (!FMainForm || FTerminated)
+        return 0;
+    InstallIdleHook();
+    FMainForm->Show();
+    if (FTerminated)
+        return 0;
+    return QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [form, msg, wParam, lParam] {
+            if (!Screen)
+                return;
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (Screen->Forms(i) == form) {
+                    form->Perform(msg, wParam, lParam);
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
+}
+
+void TApplication::Idle()
+{
+    try {
+        TrackPointer();
+        if (OnIdle) {
+            bool done = true;
+            // The handler may unhook itself: keep it alive while it runs.
+            TIdleEvent handler = OnIdle;
+            handler(this, done);
+        }
+    } catch (...) {
+        HandleCurrentException(this);
+    }
+}
+
+void TApplication::TrackPointer()
+{
+    TControl* control = ControlAtScreen(GetCursorPos());
+    if (control == FMouseControl)
+        return;
+    TControl* previous = FMouseControl;
+    FMouseControl = control;
+    if (previous)
+        previous->Perform(CM_MOUSELEAVE);
+    if (control && FMouseControl == control)
+        control->Perform(CM_MOUSEENTER);
+}
+
+void TApplication::ControlDestroyed(TControl* control)
+{
+    if (FMouseControl == control)
+        FMouseControl = nullptr;
+}
+
+void TApplication::FormDestroyed(TForm* form)
+{
+    if (FMainForm == form)
+        FMainForm = nullptr;
+}
+
+void TApplication::HandleException(TObject* sender, const std::exception& error)
+{
+    if (OnException) {
+        OnException(sender, error);
+        return;
+    }
+    std::cerr << "Error: " << error.what() << std::endl;
+    MessageBox(error.what(), "Error", MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleCurrentException(TObject* sender)
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        HandleException(sender, error);
+    } catch (...) {
+        HandleException(sender, Exception("An unknown error occurred."));
+    }
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    if (FMessageBoxHandler)
+        return FMessageBoxHandler(text, caption, flags);
+    QMessageBox box;
+    box.setText(QString::fromStdString(text));
+    box.setWindowTitle(QString::fromStdString(caption));
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    case MB_USERICON: box.setIconPixmap(QApplication::windowIcon().pixmap(64)); break;
+    default: break;
+    }
+    std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    for (const auto& button : buttons)
+        box.addButton(button.first);
+    const size_t defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(buttons[defaultIndex].first);
+    box.setEscapeButton(buttons.back().first);
+    if (flags & MB_TOPMOST)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (flags & MB_SETFOREGROUND) {
+        box.show();
+        box.raise();
+        box.activateWindow();
+    }
+    const int answer = box.exec();
+    for (const auto& button : buttons)
+        if (button.first == answer)
+            return button.second;
+    return buttons.back().second;
+}
+
+bool TApplication::AcquireTimer()
+{
+    if (FTimerLimit >= 0 && FTimersInUse >= FTimerLimit)
+        return false;
+    ++FTimersInUse;
+    return true;
+}
+
+void TApplication::ReleaseTimer()
+{
+    if (FTimersInUse > 0)
+        --FTimersInUse;
+}
+
+int TScreen::Width() const
+{
+    if (FSizeOverride)
+        return FSizeOverride->X;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+int TScreen::Height() const
+{
+    if (FSizeOverride)
+        return FSizeOverride->Y;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+void TScreen::RemoveForm(TForm* form)
+{
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+}
+
+TForm* TScreen::ActiveForm() const
+{
+    for (TForm* form : FForms)
+        if (form->Active())
+            return form;
+    return nullptr;
+}
+
+TPoint TScreen::CursorPos() const
+{
+    if (FCursorOverride)
+        return *FCursorOverride;
+    return FromQPoint(QCursor::pos());
+}
+
+TPoint GetCursorPos()
+{
+    return Screen ? Screen->CursorPos() : TPoint{};
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "framework/core/Component.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QApplication;
+class QObject;
+class TControl;
+class TForm;
+class TScreen;
+
+using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
+using TExceptionEvent = std::function<void(TObject* sender, const std::exception& error)>;
+
+// Message box buttons, icons and answers.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+// The program's own icon (its window icon) instead of a standard one.
+constexpr unsigned MB_USERICON = 0x80;
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
+constexpr unsigned MB_SETFOREGROUND = 0x10000;
+constexpr unsigned MB_TOPMOST = 0x40000;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDRETRY = 4;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// How the program names itself to the desktop. IconResources are embedded PNG renderings of the
+// window icon, one per size.
+struct TProgramIdentity {
+    std::string Name;
+    std::string Version;
+    std::string DesktopId;
+    std::vector<std::string> IconResources;
+};
+
+using TMessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
+
+// The running program: owns the forms, runs the event loop, announces idle moments,
+// tracks the control under the pointer and reports errors.
+class TApplication : public TComponent {
+    LAYER_CLASS(TApplication, TComponent)
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    void Initialize();
+    // Name, version, desktop entry and the window icon every window shows.
+    void SetIdentity(const TProgramIdentity& identity);
+    // The version of the toolkit the program runs on.
+    static std::string ToolkitVersion();
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        reference = new T(this);
+        if (!FMainForm)
+            FMainForm = reference;
+    }
+    // Shows the main form and processes messages until the application terminates.
+    int Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    TForm* MainForm() const { return FMainForm; }
+    void SetMainForm(TForm* form) { FMainForm = form; }
+
+    TIdleEvent OnIdle;
+    TExceptionEvent OnException;
+    // The standard error report: OnException when assigned, else a message box and stderr.
+    void HandleException(TObject* sender, const std::exception& error);
+    void HandleCurrentException(TObject* sender);
+    // A modal message box; a test can answer it through the handler instead.
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    void SetMessageBoxHandler(TMessageBoxHandler handler) { FMessageBoxHandler = std::move(handler); }
+
+    // Queues a message for a form; it is delivered from the event loop if the form still exists.
+    void PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // Processes pending events without waiting.
+    void ProcessMessages();
+    // One idle step: pointer entry and exit, then OnIdle. The loop runs it when its queue empties.
+    void Idle();
+    TControl* MouseControl() const { return FMouseControl; }
+    void ControlDestroyed(TControl* control);
+    void FormDestroyed(TForm* form);
+
+    // Timers the system grants at most at once; negative for no limit (tests lower it).
+    void SetTimerLimit(int limit) { FTimerLimit = limit; }
+    bool AcquireTimer();
+    void ReleaseTimer();
+
+private:
+    void TrackPointer();
+    void InstallIdleHook();
+
+    std::unique_ptr<QApplication> FQtApplication;
+    std::unique_ptr<TScreen> FScreen;
+    std::unique_ptr<QObject> FIdleHook;
+    TForm* FMainForm = nullptr;
+    TControl* FMouseControl = nullptr;
+    bool FTerminated = false;
+    TMessageBoxHandler FMessageBoxHandler;
+    int FTimerLimit = -1;
+    int FTimersInUse = 0;
+};
+
+// The display and the application's forms.
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+    // Tests pretend another primary display size; nullopt returns to the real one.
+    void SetSizeOverride(std::optional<TPoint> size) { FSizeOverride = size; }
+
+    int FormCount() const { return static_cast<int>(FForms.size()); }
+    TForm* Forms(int index) const { return FForms.at(index); }
+    void AddForm(TForm* form) { FForms.push_back(form); }
+    void RemoveForm(TForm* form);
+    TForm* ActiveForm() const;
+
+    // The pointer's position on the screen; tests steer it with the override.
+    TPoint CursorPos() const;
+    void SetCursorPosOverride(std::optional<TPoint> position) { FCursorOverride = position; }
+
+private:
+    std::vector<TForm*> FForms;
+    std::optional<TPoint> FSizeOverride;
+    std::optional<TPoint> FCursorOverride;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+TPoint GetCursorPos();

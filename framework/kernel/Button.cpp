@@ -1,0 +1,53 @@
+#include "framework/kernel/Button.h"
+
+#include "framework/kernel/Application.h"
+#include "framework/qt/QtBridge.h"
+
+#include <QColor>
+#include <QFont>
+#include <QKeyEvent>
+#include <QPushButton>
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, new TBridge<QPushButton>(this))
+{
+    auto* button = static_cast<QPushButton*>(Widget());
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [this] {
+        try {
+            Click();
+        } catch (...) {
+            Application->HandleCurrentException(this);
+        }
+    });
+    SetTabStop(true);
+    SetBounds(0, 0, 75, 25);
+}
+
+void TButton::SetDefault(bool isDefault)
+{
+    FDefault = isDefault;
+    static_cast<QPushButton*>(Widget())->setDefault(isDefault);
+}
+
+void TButton::TextChanged()
+{
+    static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(Caption()));
+}
+
+void TButton::FontChanged()
+{
+    Widget()->setFont(Font().ToQFont());
+}
+
+bool TButton::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
+{
+    // Enter on a focused button presses that button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Click();
+            return true;
+        }
+    }
+    return TWinControl::QtEvent(source, bridge, event);
+}

@@ -1,0 +1,384 @@
+#include "framework/kernel/Form.h"
+
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Button.h"
+#include "framework/kernel/Menus.h"
+#include "framework/qt/QtBridge.h"
+#include "framework/qt/QtGeometry.h"
+
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QGuiApplication>
+
+TForm::TForm(TComponent* owner) : TCustomControl(owner, new TBridge<QMainWindow>(this)), FClient(new TBridge<QWidget>(this))
+{
+    FClient->setMouseTracking(true);
+    Window()->setCentralWidget(FClient);
+    dynamic_cast<IBridge*>(FClient)->Attach(this);
+    Window()->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    TControl::SetVisible(false);
+    SetParentFont(false);
+    SetBounds(0, 0, 320, 240);
+    ApplyWindowFlags();
+    if (Screen)
+        Screen->AddForm(this);
+}
+
+TForm::~TForm()
+{
+    MarkDestroying();
+    if (Screen)
+        Screen->RemoveForm(this);
+    if (Application)
+        Application->FormDestroyed(this);
+    if (auto* bridge = dynamic_cast<IBridge*>(FClient))
+        bridge->Detach();
+    DetachWidget();
+    DestroyComponents();
+}
+
+QMainWindow* TForm::Window() const
+{
+    return static_cast<QMainWindow*>(Widget());
+}
+
+int TForm::MenuBarHeight() const
+{
+    if (!FMenu)
+        return 0;
+    QMenuBar* bar = Window()->menuBar();
+    return bar->isVisible() ? bar->height() : bar->sizeHint().height();
+}
+
+int TForm::ClientWidth() const
+{
+    return Width() - FFrame.left() - FFrame.right();
+}
+
+int TForm::ClientHeight() const
+{
+    return Height() - FFrame.top() - FFrame.bottom() - MenuBarHeight();
+}
+
+void TForm::SetClientWidth(int width)
+{
+    SetWidth(width + FFrame.left() + FFrame.right());
+}
+
+void TForm::SetClientHeight(int height)
+{
+    SetHeight(height + FFrame.top() + FFrame.bottom() + MenuBarHeight());
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    TCustomControl::SetBounds(left, top, width, height);
+}
+
+void TForm::UpdateWidgetGeometry()
+{
+    if (FSyncing)
+        return;
+    QMainWindow* window = Window();
+    const bool systemPlaces = (FPosition == poDefault || FPosition == poDefaultPosOnly) && !FPlaced;
+    if (!systemPlaces)
+        window->move(Left(), Top());
+    window->resize(std::max(1, Width() - FFrame.left() - FFrame.right()),
+                   std::max(1, Height() - FFrame.top() - FFrame.bottom()));
+}
+
+void TForm::SyncFromWindow()
+{
+    if (FSyncing)
+        return;
+    FSyncing = true;
+    QMainWindow* window = Window();
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    if (margins != FFrame) {
+        // Sizes given before the frame was known keep their client area, and so do the size limits.
+        TSizeConstraints limits = Constraints();
+        const int grownWidth = margins.left() + margins.right() - FFrame.left() - FFrame.right();
+        const int grownHeight = margins.top() + margins.bottom() - FFrame.top() - FFrame.bottom();
+        for (int* limit : {&limits.MinWidth, &limits.MaxWidth})
+            *limit = *limit > 0 ? std::max(1, *limit + grownWidth) : 0;
+        for (int* limit : {&limits.MinHeight, &limits.MaxHeight})
+            *limit = *limit > 0 ? std::max(1, *limit + grownHeight) : 0;
+        FFrame = margins;
+        SetConstraints(limits);
+    }
+    const int oldWidth = ClientWidth();
+    const int oldHeight = ClientHeight();
+    StoreBounds(frame.x(), frame.y(), frame.width(), frame.height());
+    FSyncing = false;
+    if (ClientWidth() != oldWidth || ClientHeight() != oldHeight)
+        ClientResized(oldWidth, oldHeight);
+}
+
+void TForm::SetConstraints(const TSizeConstraints& constraints)
+{
+    TControl::SetConstraints(constraints);
+    const int minWidth = constraints.MinWidth > 0 ? constraints.MinWidth - FFrame.left() - FFrame.right() : 0;
+    const int minHeight = constraints.MinHeight > 0 ? constraints.MinHeight - FFrame.top() - FFrame.bottom() : 0;
+    Window()->setMinimumSize(std::max(0, minWidth), std::max(0, minHeight));
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible == Visible() && visible == Window()->isVisible())
+        return;
+    TControl::SetVisible(visible);
+    if (!visible) {
+        Window()->hide();
+        return;
+    }
+    if (!FPlaced)
+        PlaceOnShow();
+    if (FWindowState == wsMaximized)
+        Window()->showMaximized();
+    else if (FWindowState == wsMinimized)
+        Window()->showMinimized();
+    else
+        Window()->show();
+    SyncFromWindow();
+}
+
+bool TForm::Showing() const
+{
+    return Window()->isVisible();
+}
+
+void TForm::PlaceOnShow()
+{
+    FPlaced = true;
+    QRect area;
+    if (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+        TForm* main = Application ? Application->MainForm() : nullptr;
+        if (main && main != this && main->Showing())
+            area = ToQRect(main->BoundsRect());
+    }
+    if (area.isNull() && (FPosition == poScreenCenter || FPosition == poDesktopCenter || FPosition == poMainFormCenter
+                          || FPosition == poOwnerFormCenter))
+        area = QRect(0, 0, Screen->Width(), Screen->Height());
+    if (!area.isNull())
+        SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(), Height());
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+    if (style == FBorderStyle)
+        return;
+    FBorderStyle = style;
+    ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle style)
+{
+    if (style == FFormStyle)
+        return;
+    FFormStyle = style;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Window;
+    switch (FBorderStyle) {
+    case bsNone: flags |= Qt::FramelessWindowHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    case bsDialog:
+    case bsSingle: flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint; break;
+    case bsSizeable:
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+        break;
+    }
+    if (FFormStyle == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    const bool shown = Window()->isVisible();
+    Window()->setWindowFlags(flags);
+    if (shown)
+        Window()->show();
+}
+
+void TForm::SetWindowState(TWindowState state)
+{
+    if (state == FWindowState)
+        return;
+    FWindowState = state;
+    if (!Window()->isVisible())
+        return;
+    if (state == wsMaximized)
+        Window()->showMaximized();
+    else if (state == wsMinimized)
+        Window()->showMinimized();
+    else
+        Window()->showNormal();
+}
+
+void TForm::SetMenu(TMainMenu* menu)
+{
+    if (menu == FMenu)
+        return;
+    if (FMenu)
+        FMenu->Detach();
+    FMenu = menu;
+    if (menu)
+        menu->AttachTo(this, Window()->menuBar());
+    else if (Window()->menuWidget())
+        Window()->menuWidget()->hide();
+}
+
+void TForm::TextChanged()
+{
+    Window()->setWindowTitle(QString::fromStdString(Caption()));
+}
+
+bool TForm::Active() const
+{
+    return Window()->isActiveWindow();
+}
+
+void TForm::SetFocus()
+{
+    if (!Window()->isVisible())
+        return;
+    Window()->raise();
+    Window()->activateWindow();
+}
+
+void TForm::Restore()
+{
+    QWidget* window = Window();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    SetVisible(true);
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm::BringToFront()
+{
+    if (Window()->isVisible())
+        Window()->raise();
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::DoClose(TCloseAction& action)
+{
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TForm::Close()
+{
+    const bool isMain = Application && Application->MainForm() == this;
+    TCloseAction action = isMain ? caFree : caHide;
+    DoClose(action);
+    if (action == caNone)
+        return;
+    if (isMain) {
+        Hide();
+        Application->Terminate();
+        return;
+    }
+    if (action == caMinimize)
+        Window()->showMinimized();
+    else
+        Hide();
+}
+
+void TForm::Activated(bool active)
+{
+    Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+    const TNotifyEvent& handler = active ? OnActivate : OnDeactivate;
+    if (handler)
+        handler(this);
+}
+
+TButton* TForm::DefaultButton() const
+{
+    return FindButton(true);
+}
+
+TButton* TForm::CancelButton() const
+{
+    return FindButton(false);
+}
+
+TButton* TForm::FindButton(bool defaultButton) const
+{
+    std::vector<const TWinControl*> pending{this};
+    while (!pending.empty()) {
+        const TWinControl* parent = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* control = parent->Controls(i);
+            if (!control->IsWindowed())
+                continue;
+            if (control->InheritsFrom("TButton")) {
+                auto* button = static_cast<TButton*>(control);
+                if ((defaultButton ? button->Default() : button->Cancel()) && button->Showing() && button->Enabled())
+                    return button;
+            }
+            pending.push_back(static_cast<TWinControl*>(control));
+        }
+    }
+    return nullptr;
+}
+
+bool TForm::HandleKey(QEvent* event)
+{
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    TButton* button = nullptr;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        button = DefaultButton();
+    else if (key == Qt::Key_Escape)
+        button = CancelButton();
+    if (!button)
+        return false;
+    button->Click();
+    return true;
+}
+
+bool TForm::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        return HandleKey(event);
+    if (source == FClient) {
+        if (event->type() == QEvent::Resize) {
+            Invalidate();
+            return false;
+        }
+        return TCustomControl::QtEvent(source, bridge, event);
+    }
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show: {
+        const bool handled = bridge->BaseEvent(event);
+        SyncFromWindow();
+        return handled;
+    }
+    case QEvent::Close:
+        event->ignore();
+        Close();
+        return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        bridge->BaseEvent(event);
+        Activated(event->type() == QEvent::WindowActivate);
+        return true;
+    default:
+        return false;
+    }
+}

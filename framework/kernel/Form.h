@@ -1,0 +1,99 @@
+#pragma once
+
+#include "framework/kernel/WinControl.h"
+
+#include <QMargins>
+
+class QMainWindow;
+class TMainMenu;
+class TButton;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                 poMainFormCenter, poOwnerFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+// A top-level window: Left, Top, Width and Height are its outer frame, the client area lies
+// below the menu bar. Closing hides it unless its close event decides otherwise.
+class TForm : public TCustomControl {
+    LAYER_CLASS(TForm, TCustomControl)
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    // The frame's extent around the client area and menu bar, known once the window is framed.
+    QMargins FrameMargins() const { return FFrame; }
+
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+    bool Showing() const override;
+    void SetConstraints(const TSizeConstraints& constraints) override;
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle style);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition position) { FPosition = position; }
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState state);
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool autoScroll) { FAutoScroll = autoScroll; }
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* menu);
+    TButton* DefaultButton() const;
+    TButton* CancelButton() const;
+    bool Active() const;
+
+    void Close();
+    void SetFocus() override;
+    // Brings the window back to the user: shown, no longer minimised, raised and focused.
+    void Restore();
+    // Raises the shown window above the application's other windows.
+    void BringToFront() override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+
+    bool QtEvent(QWidget* source, IBridge* bridge, QEvent* event) override;
+    TAccessibleRole AccessibleRole() const override { return arWindow; }
+
+protected:
+    QWidget* ClientWidget() const override { return FClient; }
+    void UpdateWidgetGeometry() override;
+    void TextChanged() override;
+    // Runs OnCreate once the form and its definition are complete.
+    void DoCreate();
+    virtual void DoClose(TCloseAction& action);
+
+private:
+    QMainWindow* Window() const;
+    int MenuBarHeight() const;
+    void SyncFromWindow();
+    void ApplyWindowFlags();
+    void PlaceOnShow();
+    bool HandleKey(QEvent* event);
+    TButton* FindButton(bool defaultButton) const;
+    void Activated(bool active);
+
+    QWidget* FClient;
+    QMargins FFrame;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TFormStyle FFormStyle = fsNormal;
+    TPosition FPosition = poDesigned;
+    TWindowState FWindowState = wsNormal;
+    bool FAutoScroll = true;
+    bool FPlaced = false;
+    bool FSyncing = false;
+    TMainMenu* FMenu = nullptr;
+};

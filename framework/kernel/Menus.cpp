@@ -1,0 +1,212 @@
+#include "framework/kernel/Menus.h"
+
+#include "framework/kernel/Application.h"
+#include "framework/kernel/Form.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner)
+{
+}
+
+TMenuItem::~TMenuItem()
+{
+    MarkDestroying();
+    while (!FItems.empty())
+        delete FItems.back();
+    if (FParent)
+        FParent->Remove(this);
+}
+
+void TMenuItem::SetCaption(const std::string& caption)
+{
+    if (caption == FCaption)
+        return;
+    FCaption = caption;
+    Changed(false);
+}
+
+void TMenuItem::SetChecked(bool checked)
+{
+    if (checked == FChecked)
+        return;
+    FChecked = checked;
+    Changed(false);
+}
+
+void TMenuItem::SetEnabled(bool enabled)
+{
+    if (enabled == FEnabled)
+        return;
+    FEnabled = enabled;
+    Changed(false);
+}
+
+void TMenuItem::SetVisible(bool visible)
+{
+    if (visible == FVisible)
+        return;
+    FVisible = visible;
+    Changed(true);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const
+{
+    auto it = std::find(FItems.begin(), FItems.end(), item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TMenuItem::Add(TMenuItem* item)
+{
+    Insert(Count(), item);
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item)
+{
+    if (!item || item == this)
+        return;
+    if (item->FParent)
+        item->FParent->Remove(item);
+    index = std::clamp(index, 0, Count());
+    FItems.insert(FItems.begin() + index, item);
+    item->FParent = this;
+    Changed(true);
+}
+
+void TMenuItem::Remove(TMenuItem* item)
+{
+    auto it = std::find(FItems.begin(), FItems.end(), item);
+    if (it == FItems.end())
+        return;
+    FItems.erase(it);
+    item->FParent = nullptr;
+    item->FAction = nullptr;
+    Changed(true);
+}
+
+void TMenuItem::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent)
+{
+    if (parent && parent->InheritsFrom("TMenuItem"))
+        static_cast<TMenuItem*>(parent)->Add(this);
+    else if (parent && parent->InheritsFrom("TMainMenu"))
+        static_cast<TMainMenu*>(parent)->Items()->Add(this);
+}
+
+TMainMenu* TMenuItem::Menu() const
+{
+    const TMenuItem* item = this;
+    while (item->FParent)
+        item = item->FParent;
+    return item->FRootOf;
+}
+
+void TMenuItem::Changed(bool structure) const
+{
+    TMainMenu* menu = Menu();
+    // While the menu or its form goes away there is no bar worth mirroring any more.
+    if (!menu || menu->IsDestroying() || (menu->Owner() && menu->Owner()->IsDestroying()))
+        return;
+    if (structure)
+        menu->Rebuild();
+    else
+        menu->UpdateItem(this);
+}
+
+TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(this))
+{
+    FItems->FRootOf = this;
+}
+
+TMainMenu::~TMainMenu()
+{
+    MarkDestroying();
+    if (FForm)
+        FForm->SetMenu(nullptr);
+}
+
+void TMainMenu::AttachTo(TForm* form, QMenuBar* bar)
+{
+    FForm = form;
+    FBar = bar;
+    FBar->setNativeMenuBar(false);
+    FBar->show();
+    Rebuild();
+}
+
+void TMainMenu::Detach()
+{
+    if (FBar) {
+        FBar->clear();
+        FBar->hide();
+    }
+    FBar = nullptr;
+    FForm = nullptr;
+}
+
+void TMainMenu::Rebuild()
+{
+    if (!FBar)
+        return;
+    // Actions may be running their own trigger right now: let Qt delete them later.
+    for (QAction* action : FBar->actions()) {
+        FBar->removeAction(action);
+        if (action->menu())
+            action->menu()->deleteLater();
+        action->deleteLater();
+    }
+    Fill(FBar, FItems);
+}
+
+void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
+{
+    for (TMenuItem* item : parent->FItems) {
+        item->FAction = nullptr;
+        if (!item->Visible())
+            continue;
+        const QString caption = QString::fromStdString(item->Caption());
+        QAction* action = nullptr;
+        if (item->IsLine()) {
+            action = new QAction(target);
+            action->setSeparator(true);
+        } else if (item->Count() > 0) {
+            auto* menu = new QMenu(caption, target);
+            Fill(menu, item);
+            action = menu->menuAction();
+        } else {
+            action = new QAction(caption, target);
+            QObject::connect(action, &QAction::triggered, action, [item, action] {
+                action->setChecked(item->Checked());
+                try {
+                    item->Click();
+                } catch (...) {
+                    Application->HandleCurrentException(item);
+                }
+            });
+        }
+        target->addAction(action);
+        item->FAction = action;
+        UpdateItem(item);
+    }
+}
+
+void TMainMenu::UpdateItem(const TMenuItem* item)
+{
+    QAction* action = item->FAction;
+    if (!action)
+        return;
+    if (action->isSeparator())
+        return;
+    action->setText(QString::fromStdString(item->Caption()));
+    action->setCheckable(item->Checked());
+    action->setChecked(item->Checked());
+    action->setEnabled(item->Enabled());
+}

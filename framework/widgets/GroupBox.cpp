@@ -1,0 +1,57 @@
+#include "framework/widgets/GroupBox.h"
+
+#include "framework/qt/QtBridge.h"
+#include "framework/core/Strings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGroupBox>
+#include <QPainter>
+#include <QStyleOptionGroupBox>
+
+TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TWinControl(owner, new TBridge<QGroupBox>(this))
+{
+    SetParentColor(true);
+    SetBounds(0, 0, 185, 105);
+}
+
+QGroupBox* TCustomGroupBox::GroupBox() const
+{
+    return static_cast<QGroupBox*>(Widget());
+}
+
+std::string TCustomGroupBox::AccessibleName() const
+{
+    return StripAccelChars(Caption());
+}
+
+void TCustomGroupBox::PaintWindow(TCanvas& canvas)
+{
+    TWinControl::PaintWindow(canvas);
+    QGroupBox* box = GroupBox();
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = Qt::AlignLeft;
+    option.textColor = ToQColor(Font().Color());
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    if (!option.text.isEmpty())
+        option.subControls |= QStyle::SC_GroupBoxLabel;
+    QPainter& painter = canvas.Painter();
+    painter.setFont(box->font());
+    box->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, box);
+}
+
+void TCustomGroupBox::TextChanged()
+{
+    GroupBox()->setTitle(QString::fromStdString(Caption()));
+    Invalidate();
+}
+
+void TCustomGroupBox::FontChanged()
+{
+    Widget()->setFont(Font().ToQFont());
+    TWinControl::FontChanged();
+}

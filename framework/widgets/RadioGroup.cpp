@@ -1,0 +1,117 @@
+#include "framework/widgets/RadioGroup.h"
+
+#include "framework/kernel/Application.h"
+#include "framework/core/Exceptions.h"
+
+#include <QColor>
+#include <QFont>
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <algorithm>
+
+TRadioGroup::TRadioGroup(TComponent* owner) : TCustomGroupBox(owner), FGroup(new QButtonGroup(Widget()))
+{
+    FGroup->setExclusive(true);
+    QObject::connect(FGroup, &QButtonGroup::idClicked, Widget(), [this](int index) { ButtonClicked(index); });
+    FItems.OnChange = [this] { ItemsChanged(); };
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (index < -1 || index >= FItems.Count())
+        throw Exception("Item index " + std::to_string(index) + " is out of range: the group has "
+                        + std::to_string(FItems.Count()) + " items.");
+    if (index == FItemIndex)
+        return;
+    FItemIndex = index;
+    PushItemIndex();
+    // Only a selection is a click: clearing it runs nothing.
+    if (FItemIndex >= 0 && !IsLoading())
+        Click();
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    if (columns < 1)
+        throw Exception("A radio group needs at least one column, not " + std::to_string(columns) + ".");
+    if (columns == FColumns)
+        return;
+    FColumns = columns;
+    ArrangeButtons();
+}
+
+void TRadioGroup::ButtonClicked(int index)
+{
+    // A click on the selected item changes nothing, and Qt keeps that button checked.
+    try {
+        SetItemIndex(index);
+    } catch (...) {
+        Application->HandleCurrentException(this);
+    }
+}
+
+void TRadioGroup::ItemsChanged()
+{
+    const int count = FItems.Count();
+    while (static_cast<int>(FButtons.size()) > count) {
+        delete FButtons.back();
+        FButtons.pop_back();
+    }
+    while (static_cast<int>(FButtons.size()) < count) {
+        auto* button = new QRadioButton(GroupBox());
+        FGroup->addButton(button, static_cast<int>(FButtons.size()));
+        button->show();
+        FButtons.push_back(button);
+    }
+    for (int i = 0; i < count; ++i)
+        FButtons[i]->setText(QString::fromStdString(FItems[i]));
+    FItemIndex = std::min(FItemIndex, count - 1);
+    PushItemIndex();
+    ArrangeButtons();
+}
+
+void TRadioGroup::PushItemIndex()
+{
+    // An exclusive group refuses to uncheck its last checked button, so it is lifted meanwhile.
+    const QSignalBlocker blocker(FGroup);
+    FGroup->setExclusive(false);
+    for (int i = 0; i < static_cast<int>(FButtons.size()); ++i)
+        FButtons[i]->setChecked(i == FItemIndex);
+    FGroup->setExclusive(true);
+}
+
+void TRadioGroup::ArrangeButtons()
+{
+    // Buttons fill the area below the caption row evenly, column by column.
+    const int count = static_cast<int>(FButtons.size());
+    if (count == 0)
+        return;
+    const int perColumn = (count + FColumns - 1) / FColumns;
+    const int buttonWidth = std::max(0, (Width() - 10) / FColumns);
+    const int lineHeight = QFontMetrics(Font().ToQFont()).height();
+    const int space = std::max(0, Height() - lineHeight - 5);
+    const int buttonHeight = space / perColumn;
+    const int topMargin = lineHeight + 1 + (space % perColumn) / 2;
+    for (int i = 0; i < count; ++i)
+        FButtons[i]->setGeometry(i / perColumn * buttonWidth + 8, i % perColumn * buttonHeight + topMargin, buttonWidth,
+                                 buttonHeight);
+}
+
+void TRadioGroup::ClientResized(int oldWidth, int oldHeight)
+{
+    TCustomGroupBox::ClientResized(oldWidth, oldHeight);
+    ArrangeButtons();
+}
+
+void TRadioGroup::FontChanged()
+{
+    TCustomGroupBox::FontChanged();
+    ArrangeButtons();
+}
+
+QRadioButton* TestSeam::RadioButton(const TRadioGroup* group, int index)
+{
+    return group->FButtons.at(index);
+}

@@ -1,0 +1,193 @@
+#include "framework/widgets/StatusBar.h"
+
+#include "framework/core/Exceptions.h"
+#include "framework/qt/QtBridge.h"
+#include "framework/core/Strings.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+
+Qt::Alignment QtAlignment(TAlignment alignment)
+{
+    const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
+                                     : alignment == taCenter     ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft;
+    return horizontal | Qt::AlignVCenter;
+}
+
+int FrameStyle(TStatusPanelBevel bevel)
+{
+    switch (bevel) {
+    case pbLowered: return QFrame::Panel | QFrame::Sunken;
+    case pbRaised: return QFrame::Panel | QFrame::Raised;
+    default: return QFrame::NoFrame;
+    }
+}
+
+QLabel* NewLabel()
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}
+
+void TStatusPanel::SetText(const std::string& text)
+{
+    if (text == FText)
+        return;
+    FText = text;
+    FOwner.Changed();
+}
+
+void TStatusPanel::SetWidth(int width)
+{
+    if (width == FWidth)
+        return;
+    FWidth = width;
+    FOwner.Changed();
+}
+
+void TStatusPanel::SetBevel(TStatusPanelBevel bevel)
+{
+    if (bevel == FBevel)
+        return;
+    FBevel = bevel;
+    FOwner.Changed();
+}
+
+void TStatusPanel::SetAlignment(TAlignment alignment)
+{
+    if (alignment == FAlignment)
+        return;
+    FAlignment = alignment;
+    FOwner.Changed();
+}
+
+TStatusPanel* TStatusPanels::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw Exception("Status panel index out of bounds (" + std::to_string(index) + ")");
+    return FPanels[index].get();
+}
+
+TStatusPanel* TStatusPanels::Add()
+{
+    FPanels.push_back(std::make_unique<TStatusPanel>(*this));
+    Changed();
+    return FPanels.back().get();
+}
+
+void TStatusPanels::Delete(int index)
+{
+    Items(index);
+    FPanels.erase(FPanels.begin() + index);
+    Changed();
+}
+
+void TStatusPanels::Clear()
+{
+    if (FPanels.empty())
+        return;
+    FPanels.clear();
+    Changed();
+}
+
+void TStatusPanels::Changed() const
+{
+    if (OnChange)
+        OnChange();
+}
+
+TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner, new TBridge<QStatusBar>(this)), FSimpleLabel(NewLabel())
+{
+    Bar()->setSizeGripEnabled(true);
+    Bar()->addWidget(FSimpleLabel, 1);
+    FSimpleLabel->hide();
+    FPanels.OnChange = [this] { PanelsChanged(); };
+    SetBounds(0, 0, 185, 19);
+    SetAlign(alBottom);
+}
+
+QStatusBar* TStatusBar::Bar() const
+{
+    return static_cast<QStatusBar*>(Widget());
+}
+
+void TStatusBar::SetSimplePanel(bool simple)
+{
+    if (simple == FSimplePanel)
+        return;
+    FSimplePanel = simple;
+    ShowSimplePanel();
+}
+
+void TStatusBar::SetSimpleText(const std::string& text)
+{
+    if (text == FSimpleText)
+        return;
+    FSimpleText = text;
+    FSimpleLabel->setText(QString::fromStdString(text));
+    AccessibleChanged();
+}
+
+void TStatusBar::SetSizeGrip(bool sizeGrip)
+{
+    if (sizeGrip == FSizeGrip)
+        return;
+    FSizeGrip = sizeGrip;
+    Bar()->setSizeGripEnabled(sizeGrip);
+}
+
+void TStatusBar::ShowSimplePanel()
+{
+    FSimpleLabel->setVisible(FSimplePanel);
+    for (QLabel* label : FLabels)
+        label->setVisible(!FSimplePanel);
+    AccessibleChanged();
+}
+
+void TStatusBar::PanelsChanged()
+{
+    // A new count re-adds every label, so that only the last one stretches.
+    if (static_cast<int>(FLabels.size()) != FPanels.Count()) {
+        for (QLabel* label : FLabels)
+            delete label;
+        FLabels.clear();
+        for (int i = 0; i < FPanels.Count(); ++i) {
+            FLabels.push_back(NewLabel());
+            Bar()->addWidget(FLabels.back(), i == FPanels.Count() - 1 ? 1 : 0);
+        }
+    }
+    for (int i = 0; i < FPanels.Count(); ++i) {
+        const TStatusPanel* panel = FPanels[i];
+        QLabel* label = FLabels[i];
+        label->setText(QString::fromStdString(panel->Text()));
+        label->setMinimumWidth(panel->Width());
+        if (i < FPanels.Count() - 1)
+            label->setMaximumWidth(panel->Width());
+        label->setFrameStyle(FrameStyle(panel->Bevel()));
+        label->setAlignment(QtAlignment(panel->Alignment()));
+    }
+    ShowSimplePanel();
+}
+
+std::string TStatusBar::AccessibleName() const
+{
+    if (FSimplePanel)
+        return FSimpleText;
+    std::vector<std::string> texts;
+    for (int i = 0; i < FPanels.Count(); ++i)
+        texts.push_back(FPanels[i]->Text());
+    return JoinLines(texts, " ");
+}
+
+void TStatusBar::FontChanged()
+{
+    Widget()->setFont(Font().ToQFont());
+}

@@ -1,0 +1,109 @@
+#include "framework/kernel/Application.h"
+#include "framework/core/Exceptions.h"
+#include "framework/kernel/Form.h"
+#include "support/TestMain.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until it has been idle, so that queued idle work has happened.
+void RunLoopBriefly(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(Idle, FiresWhenTheQueueEmptiesAndNotAgainUntilNewEvents)
+{
+    int idles = 0;
+    Application->Initialize();
+    Application->OnIdle = [&](TObject* sender, bool&) {
+        EXPECT_EQ(sender, Application);
+        ++idles;
+    };
+    RunLoopBriefly(50);
+    const int afterFirstRun = idles;
+    EXPECT_GE(afterFirstRun, 1);
+    RunLoopBriefly(50);
+    // Only the guard timer's own event arrived meanwhile: at most one more idle moment for it.
+    EXPECT_LE(idles - afterFirstRun, 2);
+    const int beforeEvents = idles;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+    RunLoopBriefly(50);
+    EXPECT_GT(idles, beforeEvents);
+    Application->OnIdle = nullptr;
+}
+
+TEST(Idle, AHandlerMayUnhookItselfWhileRunning)
+{
+    int calls = 0;
+    Application->OnIdle = [&](TObject*, bool&) {
+        ++calls;
+        Application->OnIdle = nullptr;
+    };
+    Application->Idle();
+    Application->Idle();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Exceptions, TheStandardReportGoesToOnExceptionWhenAssigned)
+{
+    std::string reported;
+    TObject* reportedSender = nullptr;
+    Application->OnException = [&](TObject* sender, const std::exception& error) {
+        reportedSender = sender;
+        reported = error.what();
+    };
+    TForm form(nullptr);
+    try {
+        throw EOutOfResources("Not enough timers available");
+    } catch (...) {
+        Application->HandleCurrentException(&form);
+    }
+    EXPECT_EQ(reported, "Not enough timers available");
+    EXPECT_EQ(reportedSender, &form);
+    Application->OnException = nullptr;
+}
+
+TEST(MessageBoxes, ATestHandlerAnswersInsteadOfTheUser)
+{
+    std::string caption;
+    unsigned flags = 0;
+    Application->SetMessageBoxHandler([&](const std::string&, const std::string& c, unsigned f) {
+        caption = c;
+        flags = f;
+        return IDRETRY;
+    });
+    EXPECT_EQ(Application->MessageBox("text", "Total A/D failure", MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2), IDRETRY);
+    EXPECT_EQ(caption, "Total A/D failure");
+    EXPECT_EQ(flags, MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
+    Application->SetMessageBoxHandler(nullptr);
+}
+
+TEST(Screen, SizeAndFormsCanBeSteered)
+{
+    Screen->SetSizeOverride(TPoint{1024, 768});
+    EXPECT_EQ(Screen->Width(), 1024);
+    EXPECT_EQ(Screen->Height(), 768);
+    Screen->SetSizeOverride(std::nullopt);
+    const int before = Screen->FormCount();
+    {
+        TForm form(nullptr);
+        EXPECT_EQ(Screen->FormCount(), before + 1);
+        EXPECT_EQ(Screen->Forms(before), &form);
+    }
+    EXPECT_EQ(Screen->FormCount(), before);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    return RunAllTests(argc, argv);
+}

@@ -1,0 +1,100 @@
+#include "framework/core/Exceptions.h"
+#include "framework/kernel/Form.h"
+#include "framework/widgets/StatusBar.h"
+#include "framework/kernel/TestSeam.h"
+#include "support/TestMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include <memory>
+
+namespace {
+
+class StatusBarTest : public ::testing::Test {
+protected:
+    StatusBarTest()
+    {
+        Form->SetClientWidth(400);
+        Form->SetClientHeight(300);
+        Bar->SetParent(Form.get());
+    }
+
+    // The label showing a text, if one is shown within the bar.
+    QLabel* ShownLabel(const QString& text) const
+    {
+        for (QLabel* label : TestSeam::Widget(Bar)->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(TestSeam::Widget(Bar)))
+                return label;
+        return nullptr;
+    }
+
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TStatusBar* Bar = new TStatusBar(Form.get());
+};
+
+TEST_F(StatusBarTest, SitsAlongTheBottomOfTheForm)
+{
+    EXPECT_EQ(Bar->Align(), alBottom);
+    EXPECT_EQ(Bar->BoundsRect(), Bounds(0, Form->ClientHeight() - 19, Form->ClientWidth(), 19));
+    EXPECT_TRUE(static_cast<QStatusBar*>(TestSeam::Widget(Bar))->isSizeGripEnabled());
+    Bar->SetSizeGrip(false);
+    EXPECT_FALSE(static_cast<QStatusBar*>(TestSeam::Widget(Bar))->isSizeGripEnabled());
+}
+
+TEST_F(StatusBarTest, PanelsShowTheirTextWidthAndBevel)
+{
+    TStatusPanel* first = Bar->Panels().Add();
+    first->SetText("Ready");
+    first->SetWidth(120);
+    TStatusPanel* second = Bar->Panels().Add();
+    second->SetText("COM1");
+    second->SetBevel(pbRaised);
+    ASSERT_EQ(Bar->Panels().Count(), 2);
+    EXPECT_EQ(Bar->Panels()[1], second);
+    QLabel* ready = ShownLabel("Ready");
+    QLabel* port = ShownLabel("COM1");
+    ASSERT_NE(ready, nullptr);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(ready->minimumWidth(), 120);
+    EXPECT_EQ(ready->maximumWidth(), 120);
+    EXPECT_EQ(ready->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(port->frameShadow(), QFrame::Raised);
+    first->SetText("Busy");
+    EXPECT_NE(ShownLabel("Busy"), nullptr);
+    EXPECT_EQ(ShownLabel("Ready"), nullptr);
+    EXPECT_EQ(Bar->AccessibleName(), "Busy COM1");
+    Bar->Panels().Delete(0);
+    EXPECT_EQ(ShownLabel("Busy"), nullptr);
+    EXPECT_NE(ShownLabel("COM1"), nullptr);
+}
+
+TEST_F(StatusBarTest, SimplePanelReplacesThePanels)
+{
+    Bar->Panels().Add()->SetText("Panel");
+    Bar->SetSimpleText("Loading settings");
+    Bar->SetSimplePanel(true);
+    EXPECT_NE(ShownLabel("Loading settings"), nullptr);
+    EXPECT_EQ(ShownLabel("Panel"), nullptr);
+    EXPECT_EQ(Bar->AccessibleName(), "Loading settings");
+    Bar->SetSimplePanel(false);
+    EXPECT_NE(ShownLabel("Panel"), nullptr);
+    EXPECT_EQ(ShownLabel("Loading settings"), nullptr);
+}
+
+TEST_F(StatusBarTest, BadPanelIndexThrows)
+{
+    Bar->Panels().Add();
+    EXPECT_THROW(Bar->Panels().Items(1), Exception);
+    EXPECT_THROW(Bar->Panels().Delete(-1), Exception);
+    EXPECT_EQ(Bar->Panels().Count(), 1);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    return RunAllTests(argc, argv);
+}
