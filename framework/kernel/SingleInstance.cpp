@@ -93,22 +93,19 @@ bool TSingleInstance::Serve(std::function<void()> onRequest)
 {
     if (FPath.empty())
         return false;
+    const QString path = QString::fromStdString(FPath);
+    // A copy that is still starting up answers late; its socket must stay. (Listening would not
+    // refuse: with access options set, the new socket is renamed over the old one.)
+    if (Reachable(path))
+        return false;
+    // A socket left behind by a copy that ended without cleaning up.
+    QLocalServer::removeServer(path);
     FOnRequest = std::move(onRequest);
     FServer = std::make_unique<QLocalServer>();
     FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = QString::fromStdString(FPath);
     if (!FServer->listen(path)) {
-        // A copy that is still starting up answers late; its socket must stay.
-        if (Reachable(path)) {
-            FServer.reset();
-            return false;
-        }
-        // A socket left behind by a copy that ended without cleaning up.
-        QLocalServer::removeServer(path);
-        if (!FServer->listen(path)) {
-            FServer.reset();
-            return false;
-        }
+        FServer.reset();
+        return false;
     }
     QObject::connect(FServer.get(), &QLocalServer::newConnection, FServer.get(), [this] { Accept(); });
     return true;
