@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -15,20 +16,25 @@ namespace {
 
 const std::string Key = "org.example.SingleInstanceTest-" + std::to_string(::getpid());
 
-// A later start runs in its own process; here its hand-over runs on a thread while the running
-// copy's event loop turns.
-bool HandOverWhileServing(const TSingleInstance& later)
+// A later start runs in its own process; here it runs on a thread while the running copy's
+// event loop turns.
+void RunWhileServing(const std::function<void()>& start)
 {
     std::atomic<bool> done = false;
-    bool handed = false;
-    std::thread start([&] {
-        handed = later.HandOver();
+    std::thread other([&] {
+        start();
         done = true;
     });
     while (!done)
         Application->ProcessMessages();
-    start.join();
+    other.join();
     Application->ProcessMessages();
+}
+
+bool HandOverWhileServing(const TSingleInstance& later)
+{
+    bool handed = false;
+    RunWhileServing([&] { handed = later.HandOver(); });
     return handed;
 }
 
@@ -113,9 +119,8 @@ TEST(SingleInstance, AStrangerOnTheSocketGetsNoAnswerAndRaisesNothing)
     TSingleInstance running(Key, ":7");
     int requests = 0;
     ASSERT_TRUE(running.Serve([&] { ++requests; }));
-    std::atomic<bool> done = false;
     QByteArray answer;
-    std::thread stranger([&] {
+    RunWhileServing([&] {
         QLocalSocket socket;
         socket.connectToServer(QString::fromStdString(running.SocketPath()));
         if (socket.waitForConnected(1000)) {
@@ -124,12 +129,7 @@ TEST(SingleInstance, AStrangerOnTheSocketGetsNoAnswerAndRaisesNothing)
             socket.waitForReadyRead(500);
             answer = socket.readAll();
         }
-        done = true;
     });
-    while (!done)
-        Application->ProcessMessages();
-    stranger.join();
-    Application->ProcessMessages();
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_EQ(requests, 0);
 }
