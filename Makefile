@@ -1,8 +1,9 @@
 # Two commands: `make run` builds and starts the program, `make test` builds and runs every test.
 # Both install what is missing from Debian's packages first (as root, or through sudo).
 # `make test` also runs the unit tests built with address and undefined-behaviour sanitizers and
-# fuzzes each reader of outside bytes for a short time; `make fuzz` fuzzes longer and `make soak`
-# runs the long-use model test for many more steps.
+# fuzzes each reader of outside bytes for a short time; `make fuzz` fuzzes longer, `make soak`
+# runs the long-use model test for many more steps, `make bench` prints the benchmark table and
+# `make package` builds the Debian package.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -10,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjp
             libgtest-dev libbenchmark-dev fonts-dejavu-core \
             xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
             python3 python3-pyatspi gir1.2-atspi-2.0 poppler-utils \
-            clang libclang-rt-14-dev
+            clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db
 
 # The sanitizer build of the unit tests, and the clang build of the fuzz targets.
 SANITIZE_DIR ?= build-asan
@@ -32,7 +33,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test deps configure build bench
+.PHONY: run test package deps configure build bench
 .PHONY: sanitize-test fuzz fuzz-build fuzz-test fuzz-run soak
 
 deps:
@@ -108,3 +109,6 @@ bench: deps
 	@[ -f $(BENCH_DIR)/build.ninja ] || cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_DIR) --target Settings BareWindow WindowWatch Figures_bench
 	python3 bench/report.py $(BENCH_DIR)
+
+package: build
+	cd $(BUILD_DIR) && cpack

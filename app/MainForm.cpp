@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/ProgramInfo.h"
 #include "controls/BoardSummary.h"
 #include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner)
     TReader(registry, *this).Load(ReadDefinition());
     BindFields();
     FStartOptions = Options();
+    AddAboutEntry();
     DoCreate();
 }
 
@@ -164,6 +166,24 @@ void TMainForm::BindFields()
         Bind(*checks[i], ("WirelessCheck" + std::to_string(i + 1)).c_str(), "TCheckBox");
     Bind(USBRadios, "USBRadios", "TRadioGroup");
     Bind(StackTypeRadios, "StackTypeRadios", "TRadioGroup");
+}
+
+void TMainForm::AddAboutEntry()
+{
+    auto* separator = new TMenuItem(this);
+    separator->SetName("AboutSeparator1");
+    separator->SetCaption("-");
+    Help1->Add(separator);
+    AboutSetup1 = new TMenuItem(this);
+    AboutSetup1->SetName("AboutSetup1");
+    AboutSetup1->SetCaption("&About Setup");
+    AboutSetup1->OnClick = [this](TObject* sender) { AboutSetup1Click(sender); };
+    Help1->Add(AboutSetup1);
+}
+
+void TMainForm::AboutSetup1Click(TObject*)
+{
+    Application->MessageBox(ProgramInfo::AboutText(SetSup->CardNameA()), "About Setup", MB_OK | MB_USERICON);
 }
 
 void TMainForm::Howtousethisprogram1Click(TObject*)

@@ -70,10 +70,13 @@ public:
     TCheckBox* WirelessCheck4 = nullptr;
     TRadioGroup* USBRadios = nullptr;
     TRadioGroup* StackTypeRadios = nullptr;
+    // Made at run time at the end of "&Help", after a separator.
+    TMenuItem* AboutSetup1 = nullptr;
 
     void Howtousethisprogram1Click(TObject* sender);
     void Exit2Click(TObject* sender);
     void TechnicalSupport1Click(TObject* sender);
+    void AboutSetup1Click(TObject* sender);
     void FormCreate(TObject* sender);
     void USBStackTypeDipsMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void ModeRadiosClick(TObject* sender);
@@ -119,6 +122,7 @@ private:
     void ComposeSummaryPage(TPageDocument& page);
     void PublishMethods();
     void BindFields();
+    void AddAboutEntry();
     template <class T>
     void Bind(T*& field, const char* name, const char* className);
 

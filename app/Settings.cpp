@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "app/ProgramInfo.h"
+#include "app/SingleStart.h"
 #include "framework/kernel/Application.h"
 
 #include <cstdlib>
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
         return 1;
     }
     TApplication application(argc, argv);
+    application.SetIdentity(ProgramInfo::Identity());
+    const auto singleStart = ClaimSingleStart();
+    if (!singleStart)
+        return 0;
     try {
         application.Initialize();
         application.CreateForm(MainForm);

@@ -186,8 +186,9 @@ THighlightLook TBoardHighlight::LookFor(bool lit, bool active)
 
 void TBoardHighlight::BlendRing(TBitmap& bitmap, TColor color, float opacity, bool glow)
 {
-    const int width = bitmap.Width();
-    const int height = bitmap.Height();
+    // Device pixels: on a high-density screen the ring is as fine as the screen.
+    const int width = bitmap.PixelWidth();
+    const int height = bitmap.PixelHeight();
     // The ring is scaled by the size less one: a single row or column has no ring.
     if (width < 2 || height < 2)
         return;
@@ -230,7 +231,7 @@ void TBoardHighlight::BuildLooks(TCanvas& source)
     const float opacities[] = {FRestingOpacity, FLitOpacity, FGlowOpacity};
     for (THighlightLook look : {hlResting, hlGlow, hlLit}) {
         TBitmap& bitmap = FLooks[look];
-        bitmap.SetSize(Width(), Height());
+        bitmap.SetSize(Width(), Height(), source.Scale());
         BitBlt(bitmap.Canvas(), 0, 0, Width(), Height(), source, 0, 0);
         BlendRing(bitmap, FKindColor, opacities[look], look == hlGlow);
     }

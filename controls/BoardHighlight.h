@@ -113,7 +113,8 @@ public:
     static std::string StripAccelerators(std::string_view title);
     static std::string MakeNameStem(std::string_view title);
     static THighlightLook LookFor(bool lit, bool active);
-    // Blends the ring into the bitmap: all arithmetic in single precision, halves rounded to even.
+    // Blends the ring into the bitmap's device pixels: all arithmetic in single precision, halves
+    // rounded to even.
     static void BlendRing(TBitmap& bitmap, TColor color, float opacity, bool glow);
     static void RegisterClass(TClassRegistry& registry);
 

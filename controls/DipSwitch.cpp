@@ -9,6 +9,7 @@
 #include "framework/forms/FormReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -65,14 +66,27 @@ std::string BitsOf(std::uint32_t value, std::size_t count)
     return bits;
 }
 
-// Fills the part of the rectangle that lies inside the bitmap, row by row.
+// Device pixels per pixel of a bitmap of the bank.
+int ScaleOf(const TBitmap& bitmap)
+{
+    return bitmap.Width() > 0 ? bitmap.PixelWidth() / bitmap.Width() : 1;
+}
+
+// The bank is drawn at the screen's density when that is a whole number; otherwise at 1.
+int DrawingScale(double scale)
+{
+    return scale >= 1 && std::floor(scale) == scale ? static_cast<int>(scale) : 1;
+}
+
+// Fills the part of the rectangle that lies inside the bitmap, row by row, in device pixels.
 void FillRows(TBitmap& bitmap, const TRect& rect, std::uint32_t pixel)
 {
-    const int left = std::max(rect.Left, 0);
-    const int right = std::min(rect.Right, bitmap.Width());
+    const int scale = ScaleOf(bitmap);
+    const int left = std::max(rect.Left * scale, 0);
+    const int right = std::min(rect.Right * scale, bitmap.PixelWidth());
     if (left >= right)
         return;
-    for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, bitmap.Height()); ++y) {
+    for (int y = std::max(rect.Top * scale, 0); y < std::min(rect.Bottom * scale, bitmap.PixelHeight()); ++y) {
         std::uint32_t* row = bitmap.ScanLine(y);
         std::fill(row + left, row + right, pixel);
     }
@@ -123,19 +137,20 @@ void TDipSwitch::PrepareLabel()
     canvas.Font.SetColor(clWhite);
     canvas.Font.SetStyle(0);
     canvas.Brush.Style = bsClear;
-    FLabel.SetSize(canvas.TextWidth("ON"), canvas.TextHeight("ON"));
-    for (int y = 0; y < FLabel.Height(); ++y)
-        std::fill_n(FLabel.ScanLine(y), FLabel.Width(), BlackPixel);
+    FLabel.SetSize(canvas.TextWidth("ON"), canvas.TextHeight("ON"), ScaleOf(FWork));
+    for (int y = 0; y < FLabel.PixelHeight(); ++y)
+        std::fill_n(FLabel.ScanLine(y), FLabel.PixelWidth(), BlackPixel);
     canvas.TextOut(0, 0, "ON");
     canvas.Release();
 }
 
 void TDipSwitch::DrawLabel(int width, int height)
 {
-    if (FLabel.Empty())
+    if (FLabel.Empty() || ScaleOf(FLabel) != ScaleOf(FWork))
         PrepareLabel();
-    const int rows = std::min(height, FLabel.Height());
-    const int columns = std::min(width, FLabel.Width());
+    const int scale = ScaleOf(FWork);
+    const int rows = std::min(height * scale, FLabel.PixelHeight());
+    const int columns = std::min(width * scale, FLabel.PixelWidth());
     for (int y = 0; y < rows; ++y) {
         const std::uint32_t* glyphs = FLabel.ScanLine(y);
         std::uint32_t* row = FWork.ScanLine(y);
@@ -240,8 +255,10 @@ void TDipSwitch::Paint()
     const bool vertical = IsVertical(FOrientation);
     const int w = vertical ? width : height;
     const int h = vertical ? height : width;
-    FWork.SetSize(w, h);
-    FFace.SetSize(width, height);
+    // Drawn at the screen's density, so that the levers and the label stay sharp there.
+    const int scale = DrawingScale(Canvas().Scale());
+    FWork.SetSize(w, h, scale);
+    FFace.SetSize(width, height, scale);
     if (w > 0 && h > 0) {
         DrawUpright(w, h);
         TurnIntoFace(w, h);
@@ -283,10 +300,11 @@ void TDipSwitch::DrawUpright(int w, int h)
 void TDipSwitch::TurnIntoFace(int w, int h)
 {
     const TBitmap& work = FWork;
-    for (int y = 0; y < FFace.Height(); ++y) {
+    const int scale = ScaleOf(FWork);
+    for (int y = 0; y < FFace.PixelHeight(); ++y) {
         std::uint32_t* out = FFace.ScanLine(y);
-        for (int x = 0; x < FFace.Width(); ++x) {
-            const TPoint from = SourceOf(FOrientation, x, y, w, h);
+        for (int x = 0; x < FFace.PixelWidth(); ++x) {
+            const TPoint from = SourceOf(FOrientation, x, y, w * scale, h * scale);
             out[x] = work.ScanLine(from.Y)[from.X];
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 // A picture that can draw itself onto a canvas: a bitmap or a decoded JPEG image.
 class TGraphic {
@@ -36,12 +37,16 @@ public:
     TBitmap();
     TBitmap(int width, int height);
 
-    int Width() const override { return FImage.width(); }
-    int Height() const override { return FImage.height(); }
-    // Resizes only when the size changes; the pixels are then undefined.
-    void SetSize(int width, int height);
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    // Resizes only when the size or the scale changes; the pixels are then undefined. A scale
+    // above 1 holds that many device pixels per logical pixel, for a high-density screen.
+    void SetSize(int width, int height, double scale = 1.0);
+    // The size in device pixels: the rows and columns of ScanLine.
+    int PixelWidth() const { return FImage.width(); }
+    int PixelHeight() const { return FImage.height(); }
     TCanvas& Canvas() { return FCanvas; }
-    // Row y as 32-bit pixels 0xAARRGGBB; throws std::out_of_range outside the bitmap.
+    // Device row y as 32-bit pixels 0xAARRGGBB; throws std::out_of_range outside the bitmap.
     std::uint32_t* ScanLine(int y);
     const std::uint32_t* ScanLine(int y) const;
     const QImage& Image() const { return FImage; }
@@ -52,13 +57,22 @@ public:
 private:
     QImage FImage;
     TCanvas FCanvas;
+    int FWidth = 0;
+    int FHeight = 0;
 };
 
-// A JPEG picture, decoded once when loaded.
+// A JPEG picture, decoded once when loaded, optionally with a rendering for high-density screens.
 class TJPEGImage : public TGraphic {
 public:
     // Throws EInvalidGraphic when the data is not a complete, valid JPEG.
     void LoadFromData(std::span<const unsigned char> data);
+    // A rendering of the same picture with scale device pixels per pixel, drawn instead of the
+    // picture on canvases of that scale or more. It is decoded the first time such a canvas asks
+    // for it, so that ordinary screens never pay for it.
+    void LoadHighDensityData(std::span<const unsigned char> data, int scale);
+    // The decoded rendering; a null image when there is none. Throws EInvalidGraphic, once, when
+    // it is no valid JPEG or not exactly scale times the picture's size: it is then dropped.
+    const QImage& HighDensityImage() const;
     int Width() const override { return FImage.width(); }
     int Height() const override { return FImage.height(); }
     void Draw(TCanvas& canvas, const TRect& rect) const override;
@@ -67,4 +81,7 @@ public:
 
 private:
     QImage FImage;
+    mutable std::vector<unsigned char> FHighDensityData;
+    int FHighDensityScale = 1;
+    mutable QImage FHighDensity;
 };

@@ -7,7 +7,58 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+namespace {
+
+// The image's extent in logical pixels.
+QRect LogicalArea(const QImage& image)
+{
+    const QSizeF size = image.deviceIndependentSize();
+    return {0, 0, static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))};
+}
+
+// The device pixels that cover a logical rectangle.
+QRect DeviceArea(const QRect& logical, double scale)
+{
+    const int left = static_cast<int>(std::floor(logical.left() * scale));
+    const int top = static_cast<int>(std::floor(logical.top() * scale));
+    const int right = static_cast<int>(std::ceil((logical.right() + 1) * scale));
+    const int bottom = static_cast<int>(std::ceil((logical.bottom() + 1) * scale));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void CopyRow(QImage& to, int row, int column, int width, const QImage& from, int fromRow, int fromColumn,
+             std::uint32_t alpha)
+{
+    auto* out = reinterpret_cast<std::uint32_t*>(to.scanLine(row)) + column;
+    const auto* in = reinterpret_cast<const std::uint32_t*>(from.constScanLine(fromRow)) + fromColumn;
+    std::memmove(out, in, width * 4);
+    if (alpha)
+        for (int i = 0; i < width; ++i)
+            out[i] |= alpha;
+}
+
+// Fills the target's device pixels in out, each with the source pixel nearest its centre; shift
+// takes a target position in logical pixels to the source's.
+void CopyNearest(QImage& to, const QRect& out, double toScale, const QImage& from, double fromScale, QPoint shift,
+                 std::uint32_t alpha)
+{
+    const QRect in = from.rect();
+    for (int row = out.top(); row <= out.bottom(); ++row) {
+        auto* target = reinterpret_cast<std::uint32_t*>(to.scanLine(row));
+        const int sourceRow = std::clamp(static_cast<int>(((row + 0.5) / toScale + shift.y()) * fromScale), in.top(), in.bottom());
+        const auto* source = reinterpret_cast<const std::uint32_t*>(from.constScanLine(sourceRow));
+        for (int column = out.left(); column <= out.right(); ++column) {
+            const int sourceColumn
+                = std::clamp(static_cast<int>(((column + 0.5) / toScale + shift.x()) * fromScale), in.left(), in.right());
+            target[column] = source[sourceColumn] | alpha;
+        }
+    }
+}
+
+}
 
 TCanvas::TCanvas(QImage* image) : FImage(image)
 {
@@ -24,6 +75,11 @@ void TCanvas::SetTarget(QImage* image)
 {
     Release();
     FImage = image;
+}
+
+double TCanvas::Scale() const
+{
+    return FImage && !FImage->isNull() ? FImage->devicePixelRatio() : 1.0;
 }
 
 void TCanvas::SetOrigin(TPoint origin)
@@ -54,7 +110,7 @@ QRect TCanvas::TargetClip() const
 {
     if (!FImage)
         return {};
-    QRect area(0, 0, FImage->width(), FImage->height());
+    QRect area = LogicalArea(*FImage);
     if (FClipped)
         area &= ToQRect(FClip).translated(ToQPoint(FOrigin));
     return area;
@@ -165,7 +221,8 @@ int TCanvas::TextHeight(const std::string&) const
 
 void TCanvas::Draw(int x, int y, const QImage& image)
 {
-    StretchDraw(Bounds(x, y, image.width(), image.height()), image);
+    const QRect area = LogicalArea(image);
+    StretchDraw(Bounds(x, y, area.width(), area.height()), image);
 }
 
 void TCanvas::StretchDraw(const TRect& rect, const QImage& image)
@@ -180,17 +237,22 @@ TColor TCanvas::Pixel(int x, int y) const
     if (!FImage)
         return clNone;
     const QPoint p = ToQPoint({x + FOrigin.X, y + FOrigin.Y});
-    if (!QRect(0, 0, FImage->width(), FImage->height()).contains(p))
+    if (!LogicalArea(*FImage).contains(p))
         return clNone;
-    return FromQColor(QColor::fromRgb(FImage->pixel(p)));
+    return FromQColor(QColor::fromRgb(FImage->pixel(DeviceArea(QRect(p, QSize(1, 1)), Scale()).topLeft())));
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     Release();
     const QPoint p = ToQPoint({x + FOrigin.X, y + FOrigin.Y});
-    if (FImage && TargetClip().contains(p))
-        FImage->setPixel(p, ToQColor(color).rgb());
+    if (!FImage || !TargetClip().contains(p))
+        return;
+    const QRect device = DeviceArea(QRect(p, QSize(1, 1)), Scale()) & FImage->rect();
+    const QRgb rgb = ToQColor(color).rgb();
+    for (int row = device.top(); row <= device.bottom(); ++row)
+        for (int column = device.left(); column <= device.right(); ++column)
+            FImage->setPixel(column, row, rgb);
 }
 
 void BitBlt(TCanvas& dst, int x, int y, int w, int h, TCanvas& src, int sx, int sy)
@@ -207,19 +269,21 @@ void BitBlt(TCanvas& dst, int x, int y, int w, int h, TCanvas& src, int sx, int 
     QRect area = target;
     const TRect dc = dst.ClipRect();
     area &= ToQRect(dc).translated(ToQPoint(dst.Origin()));
-    area &= QRect(0, 0, from->width(), from->height()).translated(-shift);
+    area &= LogicalArea(*from).translated(-shift);
     if (area.isEmpty())
         return;
-    const int bytes = area.width() * 4;
+    const double toScale = dst.Scale();
+    const double fromScale = src.Scale();
+    const QRect out = DeviceArea(area, toScale) & to->rect();
     // Bitmaps written row by row may carry any fourth byte; an image without alpha must get 0xFF
     // there, or Qt composes its pixels as transparent.
-    const bool opaque = !to->hasAlphaChannel();
-    for (int row = area.top(); row <= area.bottom(); ++row) {
-        auto* out = reinterpret_cast<std::uint32_t*>(to->scanLine(row)) + area.left();
-        const auto* in = reinterpret_cast<const std::uint32_t*>(from->constScanLine(row + shift.y())) + area.left() + shift.x();
-        std::memmove(out, in, bytes);
-        if (opaque)
-            for (int i = 0; i < area.width(); ++i)
-                out[i] |= 0xFF000000u;
+    const std::uint32_t alpha = to->hasAlphaChannel() ? 0u : 0xFF000000u;
+    if (toScale != fromScale) {
+        CopyNearest(*to, out, toScale, *from, fromScale, shift, alpha);
+        return;
     }
+    const QPoint deviceShift = DeviceArea(area.translated(shift), fromScale).topLeft() - DeviceArea(area, toScale).topLeft();
+    const QRect rows = out & from->rect().translated(-deviceShift);
+    for (int row = rows.top(); row <= rows.bottom(); ++row)
+        CopyRow(*to, row, rows.left(), rows.width(), *from, row + deviceShift.y(), rows.left() + deviceShift.x(), alpha);
 }

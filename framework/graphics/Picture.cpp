@@ -3,6 +3,22 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Resources.h"
 
+namespace {
+
+// "board.jpg" gives "board@2x.jpg".
+std::string DoubleDensityName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name + "@2x" : name.substr(0, dot) + "@2x" + name.substr(dot);
+}
+
+std::span<const unsigned char> Bytes(const std::string& data)
+{
+    return {reinterpret_cast<const unsigned char*>(data.data()), data.size()};
+}
+
+}
+
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic)
 {
     FGraphic = std::move(graphic);
@@ -24,7 +40,11 @@ void TPicture::LoadFromResource(const std::string& name)
     const std::optional<std::string> data = ReadEmbeddedResource(name);
     if (!data)
         throw EInvalidGraphic("The embedded picture \"" + name + "\" does not exist.");
-    LoadJpegData({reinterpret_cast<const unsigned char*>(data->data()), data->size()});
+    auto jpeg = std::make_unique<TJPEGImage>();
+    jpeg->LoadFromData(Bytes(*data));
+    if (const std::optional<std::string> dense = ReadEmbeddedResource(DoubleDensityName(name)))
+        jpeg->LoadHighDensityData(Bytes(*dense), 2);
+    SetGraphic(std::move(jpeg));
 }
 
 void TPicture::LoadJpegData(std::span<const unsigned char> data)

@@ -12,6 +12,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -107,6 +108,22 @@ TApplication::~TApplication()
     Application = nullptr;
     Screen = nullptr;
     FScreen.reset();
+}
+
+void TApplication::SetIdentity(const TProgramIdentity& identity)
+{
+    QCoreApplication::setApplicationName(QString::fromStdString(identity.Name));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(identity.Version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopId));
+    QIcon icon;
+    for (const std::string& resource : identity.IconResources)
+        icon.addFile(QString::fromStdString(resource));
+    QApplication::setWindowIcon(icon);
+}
+
+std::string TApplication::ToolkitVersion()
+{
+    return qVersion();
 }
 
 void TApplication::Initialize()
@@ -234,6 +251,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
     case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    case MB_USERICON: box.setIconPixmap(QApplication::windowIcon().pixmap(64)); break;
     default: break;
     }
     std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;

@@ -27,6 +27,8 @@ constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr unsigned MB_ICONWARNING = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
+// The program's own icon (its window icon) instead of a standard one.
+constexpr unsigned MB_USERICON = 0x80;
 constexpr unsigned MB_DEFBUTTON2 = 0x100;
 constexpr unsigned MB_SETFOREGROUND = 0x10000;
 constexpr unsigned MB_TOPMOST = 0x40000;
@@ -35,6 +37,15 @@ constexpr int IDCANCEL = 2;
 constexpr int IDRETRY = 4;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+
+// How the program names itself to the desktop. IconResources are embedded PNG renderings of the
+// window icon, one per size.
+struct TProgramIdentity {
+    std::string Name;
+    std::string Version;
+    std::string DesktopId;
+    std::vector<std::string> IconResources;
+};
 
 using TMessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
 using TAnnouncementHandler = std::function<void(const TControl* control, const std::string& text)>;
@@ -48,6 +59,10 @@ public:
     ~TApplication() override;
 
     void Initialize();
+    // Name, version, desktop entry and the window icon every window shows.
+    void SetIdentity(const TProgramIdentity& identity);
+    // The version of the toolkit the program runs on.
+    static std::string ToolkitVersion();
     // Creates a form owned by the application; the first one becomes the main form.
     template <class T>
     void CreateForm(T*& reference)

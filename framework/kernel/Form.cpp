@@ -263,6 +263,16 @@ void TForm::SetFocus()
     Window()->activateWindow();
 }
 
+void TForm::Restore()
+{
+    QWidget* window = Window();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    SetVisible(true);
+    window->raise();
+    window->activateWindow();
+}
+
 void TForm::BringToFront()
 {
     if (Window()->isVisible())

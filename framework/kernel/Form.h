@@ -59,6 +59,8 @@ public:
 
     void Close();
     void SetFocus() override;
+    // Brings the window back to the user: shown, no longer minimised, raised and focused.
+    void Restore();
     // Raises the shown window above the application's other windows.
     void BringToFront() override;
 

@@ -31,8 +31,8 @@ public:
     // A key combination that runs the entry, in portable text such as "Ctrl+O"; empty for none.
     const std::string& ShortCut() const { return FShortCut; }
     void SetShortCut(const std::string& shortCut);
-    // An entry captioned "-" is drawn as a separator line.
-    bool IsLine() const { return FCaption == "-"; }
+    // An entry captioned "-" is a separator line between its neighbours.
+    bool IsLine() const { return FCaption == "-" && FItems.empty(); }
 
     int Count() const { return static_cast<int>(FItems.size()); }
     TMenuItem* Items(int index) const { return FItems.at(index); }

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -492,21 +493,27 @@ QRect TWinControl::GraphicChildrenCover(QRect area, const QRect& client) const
     return area;
 }
 
-QImage& TWinControl::PaintPicture(const QSize& size)
+QImage& TWinControl::PaintPicture(const QSize& size, qreal scale)
 {
-    const std::size_t pixels = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height());
+    // The picture holds device pixels, so that on a high-density screen everything drawn on it
+    // stays sharp; drawing code works in logical pixels all the same.
+    const QSize device(qCeil(size.width() * scale), qCeil(size.height() * scale));
+    const std::size_t pixels = static_cast<std::size_t>(device.width()) * static_cast<std::size_t>(device.height());
     if (FPaintPixels.size() < pixels)
         FPaintPixels.resize(pixels);
     // A view of exactly the area's size over the kept pixels: drawing and reading stop at its edges.
-    if (FPaintImage.size() != size || FPaintImage.constBits() != reinterpret_cast<const uchar*>(FPaintPixels.data()))
-        FPaintImage = QImage(reinterpret_cast<uchar*>(FPaintPixels.data()), size.width(), size.height(),
-                             size.width() * 4, QImage::Format_RGB32);
+    if (FPaintImage.size() != device || FPaintImage.devicePixelRatio() != scale
+        || FPaintImage.constBits() != reinterpret_cast<const uchar*>(FPaintPixels.data())) {
+        FPaintImage = QImage(reinterpret_cast<uchar*>(FPaintPixels.data()), device.width(), device.height(),
+                             device.width() * 4, QImage::Format_RGB32);
+        FPaintImage.setDevicePixelRatio(scale);
+    }
     return FPaintImage;
 }
 
-void TWinControl::PaintArea(const QRect& area)
+void TWinControl::PaintArea(const QRect& area, qreal scale)
 {
-    TCanvas canvas(&PaintPicture(area.size()));
+    TCanvas canvas(&PaintPicture(area.size(), scale));
     canvas.Font.Assign(Font());
     canvas.SetOrigin({-area.left(), -area.top()});
     canvas.SetClipRect(FromQRect(area));
@@ -528,11 +535,12 @@ void TWinControl::PaintArea(const QRect& area)
 void TWinControl::PaintAll(QWidget* target, const QRegion& dirty)
 {
     QPainter painter(target);
+    const qreal scale = target->devicePixelRatioF();
     for (const QRect& rect : dirty)
-        PaintRect(painter, target->rect(), rect & target->rect());
+        PaintRect(painter, target->rect(), rect & target->rect(), scale);
 }
 
-void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect& shown)
+void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect& shown, qreal scale)
 {
     if (shown.isEmpty())
         return;
@@ -542,9 +550,11 @@ void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect&
     for (int top = shown.top(); top <= shown.bottom();) {
         const QRect band(shown.left(), top, shown.width(), std::min(bandHeight, shown.bottom() + 1 - top));
         const QRect area = GraphicChildrenCover(band, client);
-        PaintArea(area);
+        PaintArea(area, scale);
         const QRect copied = area & shown;
-        painter.drawImage(copied, FPaintImage, copied.translated(-area.topLeft()));
+        const QRect source = copied.translated(-area.topLeft());
+        painter.drawImage(QRectF(copied), FPaintImage,
+                          QRectF(source.x() * scale, source.y() * scale, source.width() * scale, source.height() * scale));
         top = area.bottom() + 1;
     }
 }

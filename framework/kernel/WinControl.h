@@ -98,12 +98,12 @@ protected:
 private:
     // Paints each rectangle of the dirty region; Qt shows only what lies inside it.
     void PaintAll(QWidget* target, const QRegion& dirty);
-    void PaintRect(QPainter& painter, const QRect& client, const QRect& shown);
+    void PaintRect(QPainter& painter, const QRect& client, const QRect& shown, qreal scale);
     // The given area grown to hold the visible graphic children it touches, within the client.
     QRect GraphicChildrenCover(QRect area, const QRect& client) const;
     // The off-screen picture for an area of the given size, over pixels kept between paints.
-    QImage& PaintPicture(const QSize& size);
-    void PaintArea(const QRect& area);
+    QImage& PaintPicture(const QSize& size, qreal scale);
+    void PaintArea(const QRect& area, qreal scale);
     void PaintGraphicChildren(TCanvas& canvas, const QRect& area);
     bool MouseEvent(QWidget* source, QEvent* event);
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/ProgramInfo.h"
 #include "controls/SetupCtrls.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
@@ -12,7 +13,12 @@
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QWidget>
@@ -572,6 +578,70 @@ TEST_F(MainFormTest, TheHelpEntriesShowTheSupportWindowsOnceTheyExist)
     EXPECT_FALSE(Form->SetSup->TechForm->Visible());
     Form->TechnicalSupport1->Click();
     EXPECT_TRUE(Form->SetSup->TechForm->Visible()) << "a hidden window comes back from its entry";
+}
+
+TEST_F(MainFormTest, HelpMenuEndsWithAboutAfterASeparator)
+{
+    TMenuItem* help = Form->Help1;
+    ASSERT_EQ(help->Count(), 4);
+    EXPECT_EQ(help->Items(0), Form->Howtousethisprogram1) << "the designed entries keep their places";
+    EXPECT_EQ(help->Items(1), Form->TechnicalSupport1);
+    EXPECT_TRUE(help->Items(2)->IsLine());
+    EXPECT_EQ(help->Items(3), Form->AboutSetup1);
+    EXPECT_EQ(Form->AboutSetup1->Caption(), "&About Setup");
+
+    QMenu* menu = nullptr;
+    auto* bar = TestSeam::Widget(Form)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions())
+        if (action->text() == "&Help")
+            menu = action->menu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[2]->isSeparator()) << "the menu bar shows a line, not a \"-\" entry";
+    EXPECT_EQ(actions[3]->text().toStdString(), "&About Setup");
+}
+
+TEST_F(MainFormTest, AboutShowsNameVersionBoardToolkitAndLicence)
+{
+    std::string text, caption;
+    unsigned flags = 0;
+    int boxes = 0;
+    Application->SetMessageBoxHandler([&](const std::string& t, const std::string& c, unsigned f) {
+        text = t;
+        caption = c;
+        flags = f;
+        ++boxes;
+        return IDOK;
+    });
+    Form->AboutSetup1->Click();
+    Application->SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(boxes, 1);
+    EXPECT_EQ(caption, "About Setup");
+    EXPECT_EQ(flags, MB_OK | MB_USERICON);
+    for (const std::string& part : {std::string("Settings ") + SETTINGS_VERSION, std::string("Board: ZT-CARRIER-X"),
+                                    "Qt: " + std::string(qVersion()), std::string("Licence: MIT License")})
+        EXPECT_NE(text.find(part), std::string::npos) << "missing \"" << part << "\" in:\n" << text;
+    EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(MainFormTest, EveryWindowShowsTheProgramIcon)
+{
+    Application->SetIdentity(ProgramInfo::Identity());
+    Application->Idle();
+    Form->Howtousethisprogram1->Click();
+    Form->TechnicalSupport1->Click();
+    Form->USBStackTypeHighlight->Perform(CM_MOUSEENTER, 0, 0);
+    std::vector<TForm*> windows{Form, Form->SetSup->HelpForm, Form->SetSup->TechForm, Form->USBStackTypeHighlight->Popup()};
+    for (TForm* window : windows) {
+        ASSERT_NE(window, nullptr);
+        const QIcon icon = TestSeam::Widget(window)->window()->windowIcon();
+        EXPECT_FALSE(icon.isNull()) << window->Name();
+        EXPECT_EQ(icon.availableSizes().size(), 7) << window->Name() << ": 16 to 256 pixels";
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), ProgramInfo::ApplicationId);
+    EXPECT_EQ(QCoreApplication::applicationVersion().toStdString(), SETTINGS_VERSION);
 }
 
 TEST_F(MainFormTest, ExitEndsTheProgramWithoutAQuestion)

@@ -138,6 +138,17 @@ def expect_normal_end(process, what):
         process.wait()
 
 
+def check_second_start_raises_first(window):
+    """A second start on the same display brings the running main window forward and ends."""
+    xdotool("windowminimize", "--sync", window)
+    check(wait_for(lambda: not visible_window("Setup"), 5), "the main window can be minimised")
+    second = subprocess.Popen([PROGRAM])
+    expect_normal_end(second, "a second start hands over to the running program and ends")
+    check(wait_for(lambda: visible_window("Setup") == window, 5), "a second start shows the running main window again")
+    check(wait_for(lambda: xdotool("getactivewindow") == window, 5), "a second start makes it the active window")
+    check(len(visible_window("Setup").split()) == 1, "a second start opens no second main window")
+
+
 def switch_descriptions(app):
     return sorted(node.description for node in find_all(app, lambda n: n.description.startswith("switch 1 ")))
 
@@ -318,6 +329,7 @@ def close_command():
     program, main_window, _ = start_program()
     check(bool(main_window), "the program starts again")
     if main_window:
+        check_second_start_raises_first(main_window.split()[0])
         activate(main_window)
         key("alt+F4")
     expect_normal_end(program, "the close command ends the program normally")

@@ -1,0 +1,261 @@
+// Runs at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, see tests/CMakeLists.txt).
+#include "app/MainForm.h"
+#include "controls/SetupCtrls.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Resources.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
+#include "support/TestMain.h"
+
+#include <QImage>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr int Ratio = 2;
+
+std::uint32_t Rgb(std::uint32_t pixel)
+{
+    return pixel & 0xFFFFFFu;
+}
+
+struct TBitBltCase {
+    double FromScale;
+    double ToScale;
+    // Device pixels of the 4 x 1 target row after copying the logical pixels "AB" to (1, 0);
+    // a smaller target takes the source pixel at the centre of each of its pixels.
+    std::vector<std::uint32_t> Row;
+};
+
+TEST(HighDensityCanvas, BlockCopiesKeepDevicePixelsAndDoubleOnlyWhatHasNoMore)
+{
+    constexpr std::uint32_t A = 0x102030, B = 0x405060, Z = 0x000000;
+    const TBitBltCase cases[] = {
+        {2, 2, {Z, Z, A, 0xA0A0A0, B, 0xB0B0B0, Z, Z}},
+        {1, 2, {Z, Z, A, A, B, B, Z, Z}},
+        {2, 1, {Z, 0xA0A0A0, 0xB0B0B0, Z}},
+    };
+    for (const TBitBltCase& c : cases) {
+        TBitmap from;
+        from.SetSize(2, 1, c.FromScale);
+        // Each logical pixel's second device column, where there is one, carries its own shade.
+        const std::uint32_t shades[] = {A, 0xA0A0A0, B, 0xB0B0B0};
+        for (int column = 0; column < from.PixelWidth(); ++column)
+            for (int row = 0; row < from.PixelHeight(); ++row)
+                from.ScanLine(row)[column] = c.FromScale == 2 ? shades[column] : (column == 0 ? A : B);
+        TBitmap to;
+        to.SetSize(4, 1, c.ToScale);
+        BitBlt(to.Canvas(), 1, 0, 2, 1, from.Canvas(), 0, 0);
+        ASSERT_EQ(to.PixelWidth(), static_cast<int>(c.Row.size()));
+        for (int row = 0; row < to.PixelHeight(); ++row)
+            for (int column = 0; column < to.PixelWidth(); ++column)
+                EXPECT_EQ(Rgb(to.ScanLine(row)[column]), c.Row[column])
+                    << "scale " << c.FromScale << " to " << c.ToScale << ", device pixel " << column << "," << row;
+    }
+}
+
+TEST(HighDensityCanvas, APixelCoversAllItsDevicePixels)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2, Ratio);
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.PixelWidth(), 6);
+    EXPECT_EQ(bitmap.Canvas().ClipRect().Right, 3) << "the canvas works in logical pixels";
+    bitmap.Canvas().SetPixel(1, 1, clRed);
+    EXPECT_EQ(bitmap.Canvas().Pixel(1, 1), clRed);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 6; ++column) {
+            const bool inside = row >= 2 && column >= 2 && column < 4;
+            EXPECT_EQ(Rgb(bitmap.ScanLine(row)[column]), inside ? 0xFF0000u : 0u) << column << "," << row;
+        }
+}
+
+TEST(HighDensityBank, LeversAreTheOrdinaryBankDoubledAndTheLabelIsDrawnAtDeviceResolution)
+{
+    TDipSwitch bank(nullptr);
+    bank.SetNumSwitches(3);
+    bank.SetBinaryValueStr("101");
+    TBitmap ordinary;
+    ordinary.SetSize(bank.Width(), bank.Height());
+    bank.PaintOn(ordinary.Canvas());
+    TBitmap dense;
+    dense.SetSize(bank.Width(), bank.Height(), Ratio);
+    bank.PaintOn(dense.Canvas());
+
+    TBitmap measure;
+    measure.Canvas().Font.SetName("MS Sans Serif");
+    measure.Canvas().Font.SetSize(8);
+    const int labelWidth = measure.Canvas().TextWidth("ON") * Ratio;
+    const int labelHeight = measure.Canvas().TextHeight("ON") * Ratio;
+    int outsideLabel = 0, insideLabel = 0;
+    for (int y = 0; y < dense.PixelHeight(); ++y)
+        for (int x = 0; x < dense.PixelWidth(); ++x) {
+            if (Rgb(dense.ScanLine(y)[x]) == Rgb(ordinary.ScanLine(y / Ratio)[x / Ratio]))
+                continue;
+            if (x < labelWidth && y < labelHeight)
+                ++insideLabel;
+            else
+                ++outsideLabel;
+        }
+    EXPECT_EQ(outsideLabel, 0) << "body, slots and levers are the ordinary bank at twice the size";
+    EXPECT_GT(insideLabel, 0) << "the label's glyphs have finer detail than doubled pixels";
+}
+
+// The embedded file's first bytes, up to limit.
+std::vector<unsigned char> Resource(const char* name, std::size_t limit = SIZE_MAX)
+{
+    const std::optional<std::string> data = ReadEmbeddedResource(name);
+    if (!data)
+        return {};
+    return {data->begin(), data->begin() + static_cast<std::ptrdiff_t>(std::min(limit, data->size()))};
+}
+
+TEST(HighDensityPicture, ABrokenRenderingIsReportedOnceAndThePictureDrawnInstead)
+{
+    const struct {
+        const char* What;
+        std::vector<unsigned char> Dense;
+    } cases[] = {{"a cut-off JPEG", Resource("board@2x.jpg", 4000)}, {"a rendering of the wrong size", Resource("board.jpg")}};
+    for (const auto& c : cases) {
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(Resource("board.jpg"));
+        jpeg.LoadHighDensityData(c.Dense, Ratio);
+        TBitmap ordinary;
+        ordinary.SetSize(600, 300);
+        EXPECT_NO_THROW(jpeg.Draw(ordinary.Canvas(), {0, 0, 600, 300})) << c.What << ": an ordinary screen never decodes it";
+        TBitmap dense;
+        dense.SetSize(600, 300, Ratio);
+        EXPECT_THROW(jpeg.Draw(dense.Canvas(), {0, 0, 600, 300}), EInvalidGraphic) << c.What;
+        EXPECT_NO_THROW(jpeg.Draw(dense.Canvas(), {0, 0, 600, 300})) << c.What << ": reported once";
+        int different = 0;
+        for (int y = 0; y < dense.PixelHeight(); ++y)
+            for (int x = 0; x < dense.PixelWidth(); ++x)
+                different += Rgb(dense.ScanLine(y)[x]) != Rgb(ordinary.ScanLine(y / Ratio)[x / Ratio]);
+        EXPECT_EQ(different, 0) << c.What << ": the picture, each pixel doubled";
+    }
+}
+
+// The real main window on a screen of twice the density, painted once.
+class HighDensityMainForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+        Form = new TMainForm(Application);
+        Application->SetMainForm(Form);
+        Form->Show();
+        Application->ProcessMessages();
+        Shot = TestSeam::Widget(Form->BoardImage)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto* jpeg = static_cast<const TJPEGImage*>(Form->BoardImage->Picture().Graphic());
+        Dense = jpeg->HighDensityImage().convertToFormat(QImage::Format_RGB32);
+        Enlarged = jpeg->Image().scaled(Dense.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+    }
+    void TearDown() override
+    {
+        Application->OnIdle = nullptr;
+        delete Form;
+        Application->SetMainForm(nullptr);
+        Screen->SetCursorPosOverride(std::nullopt);
+    }
+
+    std::vector<TBoardHighlight*> Highlights() const
+    {
+        return {Form->USBStackTypeHighlight, Form->ModeHighlight, Form->WirelessHighlight};
+    }
+
+    bool UnderAHighlight(int x, int y) const
+    {
+        for (const TBoardHighlight* highlight : Highlights()) {
+            const TRect r = highlight->BoundsRect();
+            if (x >= r.Left * Ratio && x < r.Right * Ratio && y >= r.Top * Ratio && y < r.Bottom * Ratio)
+                return true;
+        }
+        return false;
+    }
+
+    // Mean strength of the second differences of the green channel: fine detail.
+    double Detail(const QImage& image) const
+    {
+        double sum = 0;
+        int count = 0;
+        for (int y = 1; y + 1 < image.height(); ++y)
+            for (int x = 1; x + 1 < image.width(); ++x) {
+                if (UnderAHighlight(x, y))
+                    continue;
+                auto green = [&](int px, int py) { return qGreen(image.pixel(px, py)); };
+                sum += std::abs(4 * green(x, y) - green(x - 1, y) - green(x + 1, y) - green(x, y - 1) - green(x, y + 1));
+                ++count;
+            }
+        return sum / count;
+    }
+
+    TMainForm* Form = nullptr;
+    QImage Shot;
+    QImage Dense;
+    QImage Enlarged;
+};
+
+TEST_F(HighDensityMainForm, ThePhotographComesFromTheDoubleDensityRendering)
+{
+    ASSERT_EQ(TestSeam::Widget(Form->BoardImage)->devicePixelRatioF(), Ratio) << "QT_SCALE_FACTOR=2 is in force";
+    ASSERT_EQ(Form->BoardImage->Width(), 600) << "logical sizes stay as designed";
+    ASSERT_EQ(Shot.size(), QSize(1200, 600));
+    ASSERT_EQ(Dense.size(), QSize(1200, 600));
+    int different = 0;
+    for (int y = 0; y < Shot.height(); ++y)
+        for (int x = 0; x < Shot.width(); ++x)
+            if (!UnderAHighlight(x, y) && Shot.pixel(x, y) != Dense.pixel(x, y))
+                ++different;
+    EXPECT_EQ(different, 0) << "outside the rings the screen shows the rendering pixel for pixel";
+    const double shown = Detail(Shot);
+    const double enlarged = Detail(Enlarged);
+    RecordProperty("detail_on_screen", std::to_string(shown));
+    RecordProperty("detail_enlarged", std::to_string(enlarged));
+    EXPECT_GT(shown, 1.5 * enlarged) << "detail on screen " << shown << ", in an enlarged 600 x 300 picture " << enlarged;
+}
+
+TEST_F(HighDensityMainForm, RingsAreBlendedAtDeviceResolutionFromThePictureBeneath)
+{
+    for (const TBoardHighlight* highlight : Highlights()) {
+        const float opacities[] = {highlight->RestingOpacity(), highlight->LitOpacity(), highlight->GlowOpacity()};
+        for (THighlightLook look : {hlResting, hlLit, hlGlow}) {
+            const TBitmap& built = highlight->Look(look);
+            ASSERT_EQ(built.PixelWidth(), highlight->Width() * Ratio) << highlight->Name();
+            ASSERT_EQ(built.PixelHeight(), highlight->Height() * Ratio) << highlight->Name();
+            TBitmap expected;
+            expected.SetSize(highlight->Width(), highlight->Height(), Ratio);
+            for (int y = 0; y < expected.PixelHeight(); ++y)
+                for (int x = 0; x < expected.PixelWidth(); ++x)
+                    expected.ScanLine(y)[x] = Dense.pixel(highlight->Left() * Ratio + x, highlight->Top() * Ratio + y);
+            TBoardHighlight::BlendRing(expected, highlight->KindColor(), opacities[look], look == hlGlow);
+            int different = 0;
+            for (int y = 0; y < expected.PixelHeight(); ++y)
+                for (int x = 0; x < expected.PixelWidth(); ++x)
+                    different += Rgb(built.ScanLine(y)[x]) != Rgb(expected.ScanLine(y)[x]);
+            EXPECT_EQ(different, 0) << highlight->Name() << " look " << look;
+        }
+        // On screen the resting look, device pixel for device pixel.
+        const TBitmap& resting = highlight->Look(hlResting);
+        int different = 0;
+        for (int y = 0; y < resting.PixelHeight(); ++y)
+            for (int x = 0; x < resting.PixelWidth(); ++x)
+                different += Rgb(resting.ScanLine(y)[x])
+                             != Rgb(Shot.pixel(highlight->Left() * Ratio + x, highlight->Top() * Ratio + y));
+        EXPECT_EQ(different, 0) << highlight->Name();
+    }
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    return RunAllTests(argc, argv);
+}
