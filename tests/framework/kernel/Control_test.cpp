@@ -206,6 +206,8 @@ TEST_F(ControlTest, AGraphicControlOnALargeWindowSeesEveryPixelBeneathIt)
     EXPECT_EQ(FromQColor(part.pixelColor(5, 5)), clBlue);
     EXPECT_EQ(probe->Top, TStripes::RowColour(60));
     EXPECT_EQ(probe->Bottom, TStripes::RowColour(1259));
+}
+
 // What the window system holds for the form's window once events have run, not a fresh rendering:
 // a control that changes without asking its parent to repaint its old area leaves old pixels here.
 QColor ShownAt(const TForm* form, int x, int y)
