@@ -4,7 +4,8 @@
 #include "controls/SetupCtrls.h"
 #include "framework/kernel/Application.h"
 #include "framework/widgets/CheckBox.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/widgets/GroupBox.h"
 #include "framework/widgets/Label.h"
 #include "framework/kernel/Menus.h"
@@ -50,7 +51,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner)
     TClassRegistry registry;
     RegisterFrameworkClasses(registry);
     RegisterSetupControls(registry);
-    registry.RegisterAbstract("TMainForm", "TForm");
+    registry.RegisterAbstract<TMainForm>();
     TReader(registry, *this).Load(ReadDefinition());
     BindFields();
     DoCreate();

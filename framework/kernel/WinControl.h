@@ -80,7 +80,7 @@ protected:
 private:
     void PaintAll(QWidget* target, const QRect& dirty);
     void PaintGraphicChildren(TCanvas& canvas, const QRect& dirty);
-    bool MouseEvent(QWidget* source, QEvent* event);
+    void MouseEvent(QWidget* source, QEvent* event);
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);
     void RestackWidgets();
 
@@ -92,8 +92,6 @@ private:
     int FTabOrder = -1;
     bool FTabStop = false;
     bool FAligning = false;
-    int FLastClientWidth = 0;
-    int FLastClientHeight = 0;
 };
 
 // A windowed control that draws itself on a canvas in Paint.
