@@ -6,12 +6,13 @@
 #include "controls/SetupCtrls.h"
 #include "framework/core/Files.h"
 #include "framework/core/Resources.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Clipboard.h"
 #include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Menus.h"
 #include "framework/widgets/CheckBox.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/widgets/GroupBox.h"
 #include "framework/widgets/Label.h"
 #include "framework/widgets/PageDocument.h"
@@ -86,7 +87,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner)
     TClassRegistry registry;
     RegisterFrameworkClasses(registry);
     RegisterSetupControls(registry);
-    registry.RegisterAbstract("TMainForm", "TForm");
+    registry.RegisterAbstract<TMainForm>();
     TReader(registry, *this).Load(ReadDefinition());
     BindFields();
     FStartOptions = Options();

@@ -6,7 +6,7 @@
 #include "controls/RadioPanel.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
 #include "framework/core/Exceptions.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
@@ -633,14 +633,11 @@ void TBoardHighlight::AccessiblePress()
 
 void TBoardHighlight::RegisterClass(TClassRegistry& registry)
 {
-    registry.Register<TBoardHighlight>("TBoardHighlight", "TGraphicControl")
-        .Property<TBoardHighlight>("CreatePopup", [](TBoardHighlight& h, const FormValue& v, TReader& r) {
-            h.SetCreatePopup(r.Bool(v)); })
-        .Property<TBoardHighlight>("HighlightType", [](TBoardHighlight& h, const FormValue& v, TReader& r) {
-            h.SetHighlightType(r.Enum<THighlightType>(v, {{"htOptions", htOptions}, {"htSettings", htSettings},
-                                                          {"htCalibration", htCalibration}})); })
-        .Property<TBoardHighlight>("RadioPanel", [](TBoardHighlight& h, const FormValue& v, TReader& r) {
-            r.Reference<TRadioPanel>(v, "TRadioPanel", [&h](TRadioPanel* p) { h.SetRadioPanel(p); }); })
-        .Property<TBoardHighlight>("Title", [](TBoardHighlight& h, const FormValue& v, TReader& r) {
-            h.SetTitle(r.String(v)); });
+    static constexpr std::pair<const char*, THighlightType> HighlightTypeNames[] = {
+        {"htOptions", htOptions}, {"htSettings", htSettings}, {"htCalibration", htCalibration}};
+    registry.Register<TBoardHighlight>()
+        .Bool("CreatePopup", &TBoardHighlight::SetCreatePopup)
+        .Enum("HighlightType", &TBoardHighlight::SetHighlightType, HighlightTypeNames)
+        .Reference("RadioPanel", &TBoardHighlight::SetRadioPanel)
+        .String("Title", &TBoardHighlight::SetTitle);
 }

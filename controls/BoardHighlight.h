@@ -124,7 +124,6 @@ protected:
 private:
     void ApplyKind();
     void LinkPanel(TRadioPanel* panel);
-    // Keeps a watch on a component this highlight refers to; forget runs when it is destroyed.
     // Before destruction: leaves the panel, the menu and the entry to their owners, unharmed.
     void LetGoOfOthers();
     void FirstPaintSetup();

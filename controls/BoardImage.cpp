@@ -2,7 +2,7 @@
 
 #include "controls/BoardHighlight.h"
 #include "framework/kernel/Application.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
@@ -203,20 +203,17 @@ void TBoardImage::OpenFirstHighlight(TMessage& message)
 
 void TBoardImage::RegisterClass(TClassRegistry& registry)
 {
-    registry.Register<TBoardImage>("TBoardImage", "TCustomPanel")
-        .Property<TBoardImage>("First", [](TBoardImage& b, const FormValue& v, TReader& r) {
-            r.Reference<TBoardHighlight>(v, "TBoardHighlight", [&b](TBoardHighlight* h) { b.SetFirst(h); }); })
-        .Property<TBoardImage>("Menu", [](TBoardImage& b, const FormValue& v, TReader& r) {
-            r.Reference<TMainMenu>(v, "TMainMenu", [&b](TMainMenu* m) { b.SetMenu(m); }); })
-        .Property<TBoardImage>("CenterOnForm", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetCenterOnForm(r.Bool(v)); })
-        .Property<TBoardImage>("Scale", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetScale(r.Bool(v)); })
-        .Property<TBoardImage>("AutoSize", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetAutoSize(r.Bool(v)); })
-        .Property<TBoardImage>("Center", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetCenter(r.Bool(v)); })
-        .Property<TBoardImage>("Stretch", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetStretch(r.Bool(v)); })
-        .Property<TBoardImage>("Transparent", [](TBoardImage& b, const FormValue& v, TReader& r) { b.SetTransparent(r.Bool(v)); })
-        .Property<TBoardImage>("Picture", [](TBoardImage& b, const FormValue& v, TReader& r) {
-            b.Picture().LoadFromResource(r.String(v)); })
-        .Property<TBoardImage>("Picture.Data", [](TBoardImage& b, const FormValue& v, TReader&) {
+    registry.Register<TBoardImage>()
+        .Reference("First", &TBoardImage::SetFirst)
+        .Reference("Menu", &TBoardImage::SetMenu)
+        .Bool("CenterOnForm", &TBoardImage::SetCenterOnForm)
+        .Bool("Scale", &TBoardImage::SetScale)
+        .Bool("AutoSize", &TBoardImage::SetAutoSize)
+        .Bool("Center", &TBoardImage::SetCenter)
+        .Bool("Stretch", &TBoardImage::SetStretch)
+        .Bool("Transparent", &TBoardImage::SetTransparent)
+        .String("Picture", [](TBoardImage& b, const std::string& name) { b.Picture().LoadFromResource(name); })
+        .Property("Picture.Data", [](TBoardImage& b, const FormValue& v, TReader&) {
             if (v.kind != FormValue::Kind::Binary)
                 throw EReadError(v.line, "Picture data in braces was expected.");
             b.Picture().LoadJpegData(v.bytes);

@@ -4,7 +4,7 @@
 #include "controls/PopupForm.h"
 #include "framework/kernel/Accessibility.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
 #include "framework/core/Exceptions.h"
 #include "framework/forms/FormReader.h"
 
@@ -312,15 +312,15 @@ void TDipSwitch::TurnIntoFace(int w, int h)
 
 void TDipSwitch::RegisterClass(TClassRegistry& registry)
 {
-    registry.Register<TDipSwitch>("TDipSwitch", "TGraphicControl")
-        .Property<TDipSwitch>("SwitchColor", [](TDipSwitch& d, const FormValue& v, TReader& r) { d.SetSwitchColor(r.Color(v)); })
-        .Property<TDipSwitch>("Orientation", [](TDipSwitch& d, const FormValue& v, TReader& r) {
-            d.SetOrientation(r.Enum<TOrientationType>(v, {{"otUp", otUp}, {"otDown", otDown}, {"otLeft", otLeft}, {"otRight", otRight}})); })
-        .Property<TDipSwitch>("NumSwitches", [](TDipSwitch& d, const FormValue& v, TReader& r) {
+    static constexpr std::pair<const char*, TOrientationType> OrientationNames[] = {
+        {"otUp", otUp}, {"otDown", otDown}, {"otLeft", otLeft}, {"otRight", otRight}};
+    registry.Register<TDipSwitch>()
+        .Color("SwitchColor", &TDipSwitch::SetSwitchColor)
+        .Enum("Orientation", &TDipSwitch::SetOrientation, OrientationNames)
+        .Property("NumSwitches", [](TDipSwitch& d, const FormValue& v, TReader& r) {
             d.SetNumSwitches(InRange<std::uint8_t>(r.Integer(v), "NumSwitches")); })
-        .Property<TDipSwitch>("BinaryValueStr", [](TDipSwitch& d, const FormValue& v, TReader& r) { d.SetBinaryValueStr(r.String(v)); })
-        .Property<TDipSwitch>("Value", [](TDipSwitch& d, const FormValue& v, TReader& r) {
+        .String("BinaryValueStr", &TDipSwitch::SetBinaryValueStr)
+        .Property("Value", [](TDipSwitch& d, const FormValue& v, TReader& r) {
             d.SetValue(InRange<std::uint32_t>(r.Integer(v), "Value")); })
-        .Property<TDipSwitch>("OnClick", [](TDipSwitch&, const FormValue&, TReader&) {
-            throw Exception("A switch bank has no OnClick event: a press never changes it; use OnMouseDown."); });
+        .Rejected("OnClick", "A switch bank has no OnClick event: a press never changes it; use OnMouseDown.");
 }

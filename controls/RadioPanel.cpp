@@ -1,16 +1,7 @@
 #include "controls/RadioPanel.h"
 
-#include "framework/forms/ClassRegistry.h"
-#include "framework/core/Exceptions.h"
-#include "framework/forms/FormReader.h"
-
-namespace {
-
-// At namespace scope, so that the names outlive the registration that reads them later.
-const std::initializer_list<std::pair<const char*, TAnchorKind>> AnchorNames = {
-    {"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}};
-
-}
+#include "framework/forms/ClassBuilder.h"
+#include "framework/widgets/EnumNames.h"
 
 TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
 {
@@ -39,20 +30,14 @@ void TRadioPanel::Paint()
 
 void TRadioPanel::RegisterClass(TClassRegistry& registry)
 {
-    registry.Register<TRadioPanel>("TRadioPanel", "TCustomPanel")
-        .Property<TRadioPanel>("RadioEnabled", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetRadioEnabled(r.Bool(v)); })
-        .Property<TRadioPanel>("Lines.Strings", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetLines(TStrings(r.Strings(v))); })
-        .Property<TRadioPanel>("MemoHeight", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetMemoHeight(r.Int(v)); })
-        .Property<TRadioPanel>("FinalAnchors", [](TRadioPanel& p, const FormValue& v, TReader& r) {
-            p.SetFinalAnchors(r.Set(v, AnchorNames)); })
-        .Property<TRadioPanel>("OnRadioChange", [](TRadioPanel& p, const FormValue& v, TReader& r) {
-            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnRadioChange = e; }); })
-        .Property<TRadioPanel>("OnActivate", [](TRadioPanel& p, const FormValue& v, TReader& r) {
-            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnActivate = e; }); })
-        .Property<TRadioPanel>("OnDeactivate", [](TRadioPanel& p, const FormValue& v, TReader& r) {
-            r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) { p.OnDeactivate = e; }); })
-        .Property<TRadioPanel>("Anchors", [](TRadioPanel&, const FormValue&, TReader&) {
-            throw Exception("A radio panel keeps left and top anchors on the host form; use FinalAnchors for its popup."); })
-        .Property<TRadioPanel>("Caption", [](TRadioPanel&, const FormValue&, TReader&) {
-            throw Exception("A radio panel shows no caption; put a label on it instead."); });
+    registry.Register<TRadioPanel>()
+        .Bool("RadioEnabled", &TRadioPanel::SetRadioEnabled)
+        .Property("Lines.Strings", [](TRadioPanel& p, const FormValue& v, TReader& r) { p.SetLines(TStrings(r.Strings(v))); })
+        .Int("MemoHeight", &TRadioPanel::SetMemoHeight)
+        .Set("FinalAnchors", &TRadioPanel::SetFinalAnchors, AnchorNames)
+        .Event("OnRadioChange", &TRadioPanel::OnRadioChange)
+        .Event("OnActivate", &TRadioPanel::OnActivate)
+        .Event("OnDeactivate", &TRadioPanel::OnDeactivate)
+        .Rejected("Anchors", "A radio panel keeps left and top anchors on the host form; use FinalAnchors for its popup.")
+        .Rejected("Caption", "A radio panel shows no caption; put a label on it instead.");
 }

@@ -6,7 +6,7 @@
 #include "controls/TechForm.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
@@ -205,11 +205,7 @@ void TSetupSupporter::TimerWndProc(TMessage& message)
         return;
     }
     // A failing tick is reported and the timer goes on; the flags keep their state for the next tick.
-    try {
-        TimerTick();
-    } catch (...) {
-        Application->HandleCurrentException(this);
-    }
+    CallGuarded(this, [this] { TimerTick(); });
 }
 
 void TSetupSupporter::TimerTick()
@@ -289,24 +285,19 @@ void TSetupSupporter::AddCalibGroup(TMemo** list, TButton** button, TControl** h
 void TSetupSupporter::RegisterClass(TClassRegistry& registry)
 {
     using S = TSetupSupporter;
-    registry.Register<S>("TSetupSupporter", "TComponent")
-        .Property<S>("CompanyName", [](S& s, const FormValue& v, TReader& r) { s.SetCompanyName(r.String(v)); })
-        .Property<S>("CardNameA", [](S& s, const FormValue& v, TReader& r) { s.SetCardNameA(r.String(v)); })
-        .Property<S>("CardNameB", [](S& s, const FormValue& v, TReader& r) { s.SetCardNameB(r.String(v)); })
-        .Property<S>("UseCardNameB", [](S& s, const FormValue& v, TReader& r) { s.SetUseCardNameB(r.Bool(v)); })
-        .Property<S>("CallHow", [](S& s, const FormValue& v, TReader& r) { s.SetCallHow(r.String(v)); })
-        .Property<S>("MultiPort", [](S& s, const FormValue& v, TReader& r) { s.SetMultiPort(r.Bool(v)); })
-        .Property<S>("Channels", [](S& s, const FormValue& v, TReader& r) { s.SetChannels(ByteValue(v, r)); })
-        .Property<S>("ChangeButtons", [](S& s, const FormValue& v, TReader& r) { s.SetChangeButtons(r.Bool(v)); })
-        .Property<S>("bSeries", [](S& s, const FormValue& v, TReader& r) { s.SetbSeries(r.Bool(v)); })
-        .Property<S>("OnBeginCalib", [](S& s, const FormValue& v, TReader& r) {
-            r.Event<TNotifyEvent>(v, [&s](TNotifyEvent e) { s.SetOnBeginCalib(std::move(e)); }); })
-        .Property<S>("OnGetCardString", [](S& s, const FormValue& v, TReader& r) {
-            r.Event<TPCIEvent>(v, [&s](TPCIEvent e) { s.OnGetCardString = std::move(e); }); })
-        .Property<S>("OnGetCalibString", [](S& s, const FormValue& v, TReader& r) {
-            r.Event<TCalibEvent>(v, [&s](TCalibEvent e) { s.OnGetCalibString = std::move(e); }); })
-        .Property<S>("OnStopButtonClick", [](S& s, const FormValue& v, TReader& r) {
-            r.Event<TNotifyEvent>(v, [&s](TNotifyEvent e) { s.OnStopButtonClick = std::move(e); }); })
-        .Property<S>("OnStartButtonClick", [](S& s, const FormValue& v, TReader& r) {
-            r.Event<TNotifyEvent>(v, [&s](TNotifyEvent e) { s.OnStartButtonClick = std::move(e); }); });
+    registry.Register<S>()
+        .String("CompanyName", &S::SetCompanyName)
+        .String("CardNameA", &S::SetCardNameA)
+        .String("CardNameB", &S::SetCardNameB)
+        .Bool("UseCardNameB", &S::SetUseCardNameB)
+        .String("CallHow", &S::SetCallHow)
+        .Bool("MultiPort", &S::SetMultiPort)
+        .Property("Channels", [](S& s, const FormValue& v, TReader& r) { s.SetChannels(ByteValue(v, r)); })
+        .Bool("ChangeButtons", &S::SetChangeButtons)
+        .Bool("bSeries", &S::SetbSeries)
+        .Event("OnBeginCalib", &S::SetOnBeginCalib)
+        .Event("OnGetCardString", &S::OnGetCardString)
+        .Event("OnGetCalibString", &S::OnGetCalibString)
+        .Event("OnStopButtonClick", &S::OnStopButtonClick)
+        .Event("OnStartButtonClick", &S::OnStartButtonClick);
 }

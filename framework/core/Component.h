@@ -11,15 +11,18 @@ class TMethodTable;
 // Root of the layer's classes: a class name that can be compared as a string.
 class TObject {
 public:
+    static constexpr const char StaticClassName[] = "TObject";
     virtual ~TObject() = default;
-    virtual std::string ClassName() const { return "TObject"; }
+    virtual std::string ClassName() const { return StaticClassName; }
     virtual bool InheritsFrom(std::string_view className) const { return className == "TObject"; }
 };
 
 // Declares the class name of a layer class and its place in the inheritance chain.
 #define LAYER_CLASS(Name, Base)                                                            \
 public:                                                                                    \
-    std::string ClassName() const override { return #Name; }                               \
+    using inherited = Base;                                                                \
+    static constexpr const char StaticClassName[] = #Name;                                 \
+    std::string ClassName() const override { return StaticClassName; }                     \
     bool InheritsFrom(std::string_view className) const override                          \
     {                                                                                      \
         return className == #Name || Base::InheritsFrom(className);                        \

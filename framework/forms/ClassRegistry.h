@@ -9,6 +9,8 @@
 #include <string>
 
 class TReader;
+template <class T>
+class TClassBuilder;
 
 using TPropertySetter = std::function<void(TComponent& target, const FormValue& value, TReader& reader)>;
 
@@ -23,15 +25,8 @@ public:
     TComponent* Create(TComponent* owner) const { return FCreate ? FCreate(owner) : nullptr; }
     bool CanCreate() const { return static_cast<bool>(FCreate); }
 
-    // Publishes a property of class T under a name; the setter reads the value through the reader.
-    template <class T>
-    TClassInfo& Property(const std::string& name, std::function<void(T&, const FormValue&, TReader&)> setter)
-    {
-        FProperties[name] = [setter](TComponent& target, const FormValue& value, TReader& reader) {
-            setter(static_cast<T&>(target), value, reader);
-        };
-        return *this;
-    }
+    // Publishes a property under a name; the setter reads the value through the reader.
+    void AddProperty(const std::string& name, TPropertySetter setter) { FProperties[name] = std::move(setter); }
     const TPropertySetter* FindProperty(const std::string& name) const;
 
 private:
@@ -41,18 +36,21 @@ private:
     std::map<std::string, TPropertySetter> FProperties;
 };
 
-// The classes a form definition may name, each with its parent class for inherited properties.
+// The classes a form definition may name, each with its parent class for inherited properties. Names
+// come from the classes themselves; publishing properties needs framework/forms/ClassBuilder.h.
 class TClassRegistry {
 public:
     template <class T>
-    TClassInfo& Register(const std::string& name, const std::string& parent)
+    TClassBuilder<T> Register()
     {
-        return Add(TClassInfo(name, parent, [](TComponent* owner) -> TComponent* { return new T(owner); }));
+        return TClassBuilder<T>(Add(TClassInfo(T::StaticClassName, T::inherited::StaticClassName,
+                                               [](TComponent* owner) -> TComponent* { return new T(owner); })));
     }
     // A class that is only a base of others: it has properties but cannot be created.
-    TClassInfo& RegisterAbstract(const std::string& name, const std::string& parent)
+    template <class T>
+    TClassBuilder<T> RegisterAbstract()
     {
-        return Add(TClassInfo(name, parent, nullptr));
+        return TClassBuilder<T>(Add(TClassInfo(T::StaticClassName, T::inherited::StaticClassName, nullptr)));
     }
     const TClassInfo* Find(const std::string& name) const;
     // The setter for a property of a class or of one of its ancestors; nullptr if none.
@@ -63,6 +61,3 @@ private:
 
     std::map<std::string, std::unique_ptr<TClassInfo>> FClasses;
 };
-
-// Registers the layer's own classes: components, controls, forms, menus and standard controls.
-void RegisterFrameworkClasses(TClassRegistry& registry);

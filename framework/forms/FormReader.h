@@ -6,13 +6,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 class TForm;
+
+// How a form definition spells the values of an enumeration.
+template <class E>
+using TNameTable = std::span<const std::pair<const char*, E>>;
 
 // A handler that a form publishes by name, for event properties to bind to. Besides notifications
 // and mouse events, components ask their host for texts: by item index, and by channel with a
@@ -40,7 +44,7 @@ public:
     std::vector<std::string> Strings(const FormValue& value) const;
     TColor Color(const FormValue& value) const;
     template <class E>
-    E Enum(const FormValue& value, std::initializer_list<std::pair<const char*, E>> names) const
+    E Enum(const FormValue& value, TNameTable<E> names) const
     {
         const std::string name = Identifier(value);
         for (const auto& entry : names)
@@ -49,14 +53,14 @@ public:
         throw EReadError(value.line, "\"" + name + "\" is not a valid value here.");
     }
     template <class E>
-    unsigned Set(const FormValue& value, std::initializer_list<std::pair<const char*, E>> names) const
+    unsigned Set(const FormValue& value, TNameTable<E> names) const
     {
         if (value.kind != FormValue::Kind::Set)
             throw EReadError(value.line, "A set in brackets was expected.");
         unsigned result = 0;
         for (const std::string& item : value.items) {
             FormValue one{FormValue::Kind::Identifier, 0, item, {}, {}, value.line};
-            result |= static_cast<unsigned>(Enum(one, names));
+            result |= static_cast<unsigned>(Enum<E>(one, names));
         }
         return result;
     }

@@ -25,7 +25,7 @@ public:
     double Scale() const;
     TPoint Origin() const { return FOrigin; }
     void SetOrigin(TPoint origin);
-    // Clip rectangle in canvas coordinates; an empty optional clip means the whole target.
+    // Clip rectangle in canvas coordinates; after ResetClip the whole target is drawn on.
     void SetClipRect(const TRect& clip);
     void ResetClip();
     TRect ClipRect() const;

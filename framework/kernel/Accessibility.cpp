@@ -108,11 +108,7 @@ public:
     {
         if (action != pressAction() || !FControl)
             return;
-        try {
-            FControl->AccessiblePress();
-        } catch (...) {
-            Application->HandleCurrentException(FControl);
-        }
+        CallGuarded(FControl, [this] { FControl->AccessiblePress(); });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

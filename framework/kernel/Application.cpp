@@ -180,7 +180,7 @@ void TApplication::PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam,
 
 void TApplication::Idle()
 {
-    try {
+    CallGuarded(this, [this] {
         TrackPointer();
         if (OnIdle) {
             bool done = true;
@@ -188,9 +188,7 @@ void TApplication::Idle()
             TIdleEvent handler = OnIdle;
             handler(this, done);
         }
-    } catch (...) {
-        HandleCurrentException(this);
-    }
+    });
 }
 
 void TApplication::TrackPointer()
@@ -236,6 +234,25 @@ void TApplication::HandleCurrentException(TObject* sender)
         HandleException(sender, error);
     } catch (...) {
         HandleException(sender, Exception("An unknown error occurred."));
+    }
+}
+
+void CallGuarded(TObject* sender, const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (...) {
+        if (Application) {
+            Application->HandleCurrentException(sender);
+            return;
+        }
+        try {
+            throw;
+        } catch (const std::exception& error) {
+            std::cerr << "Error: " << error.what() << std::endl;
+        } catch (...) {
+            std::cerr << "Error: An unknown error occurred." << std::endl;
+        }
     }
 }
 

@@ -153,6 +153,12 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
+// Runs a call that arrives from Qt: a signal, an event, a timer tick or an accessibility action. Qt
+// cannot carry an exception through its event loop, so one is reported here through the application's
+// standard handler, naming the sender; with no application object (before it exists or after it has
+// gone) the report goes to stderr. The call is abandoned either way and the program goes on.
+void CallGuarded(TObject* sender, const std::function<void()>& call);
+
 TPoint GetCursorPos();
 
 // Drops the toolkit's own diagnostic messages, for runs whose standard error is read by scripts.

@@ -12,13 +12,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner, new TBridge<QPushButton
 {
     auto* button = static_cast<QPushButton*>(Widget());
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, button, [this] {
-        try {
-            Click();
-        } catch (...) {
-            Application->HandleCurrentException(this);
-        }
-    });
+    QObject::connect(button, &QPushButton::clicked, button, [this] { CallGuarded(this, [this] { Click(); }); });
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
 }

@@ -195,11 +195,7 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
             action = new QAction(caption, target);
             QObject::connect(action, &QAction::triggered, action, [item, action] {
                 action->setChecked(item->Checked());
-                try {
-                    item->Click();
-                } catch (...) {
-                    Application->HandleCurrentException(item);
-                }
+                CallGuarded(item, [item] { item->Click(); });
             });
         }
         target->addAction(action);

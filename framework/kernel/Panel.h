@@ -15,8 +15,6 @@ public:
     void SetBevelWidth(int width) { if (width != FBevelWidth) { FBevelWidth = width; Invalidate(); } }
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int width) { if (width != FBorderWidth) { FBorderWidth = width; Invalidate(); } }
-    bool FullRepaint() const { return FFullRepaint; }
-    void SetFullRepaint(bool full) { FFullRepaint = full; }
 
 protected:
     void Paint() override;
@@ -28,7 +26,6 @@ private:
     TBevelCut FBevelOuter = bvRaised;
     int FBevelWidth = 1;
     int FBorderWidth = 0;
-    bool FFullRepaint = true;
 };
 
 // A plain panel as a form definition places it.

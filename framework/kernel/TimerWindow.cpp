@@ -44,12 +44,7 @@ void TTimerReceiver::timerEvent(QTimerEvent* event)
         return;
     // The procedure may destroy the window; the depth tells the destructor to keep this object.
     ++FDepth;
-    try {
-        FWindow->Tick(event->timerId());
-    } catch (...) {
-        if (Application)
-            Application->HandleCurrentException(nullptr);
-    }
+    CallGuarded(nullptr, [this, event] { FWindow->Tick(event->timerId()); });
     --FDepth;
 }
 

@@ -49,15 +49,10 @@ bool ButtonOf(Qt::MouseButton qtButton, TMouseButton& button)
 
 bool ForwardEvent(TWinControl* control, QWidget* widget, IBridge* bridge, QEvent* event)
 {
-    try {
-        if (control->QtEvent(widget, bridge, event))
-            return true;
-        return bridge->BaseEvent(event);
-    } catch (...) {
-        if (Application)
-            Application->HandleCurrentException(control);
-        return true;
-    }
+    // An event whose handler failed counts as handled, so Qt does not act on it as well.
+    bool handled = true;
+    CallGuarded(control, [&] { handled = control->QtEvent(widget, bridge, event) || bridge->BaseEvent(event); });
+    return handled;
 }
 
 // The widget or, for a container, the last of its own widgets that follow it in the focus chain.
@@ -594,7 +589,7 @@ void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& area)
     }
 }
 
-bool TWinControl::MouseEvent(QWidget* source, QEvent* event)
+void TWinControl::MouseEvent(QWidget* source, QEvent* event)
 {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const TPoint point = FromQPoint(mouse->position().toPoint());
@@ -613,26 +608,26 @@ bool TWinControl::MouseEvent(QWidget* source, QEvent* event)
         [[fallthrough]];
     case QEvent::MouseButtonPress:
         if (!ButtonOf(mouse->button(), button))
-            return false;
+            return;
         FMouseTarget = target;
         target->MouseDown(button, shift, at.X, at.Y);
-        return false;
+        return;
     case QEvent::MouseMove:
         target->MouseMove(shift, at.X, at.Y);
-        return false;
+        return;
     case QEvent::MouseButtonRelease: {
         if (!ButtonOf(mouse->button(), button))
-            return false;
+            return;
         FMouseTarget = mouse->buttons() ? FMouseTarget : nullptr;
         target->MouseUp(button, shift, at.X, at.Y);
         const bool inside = target == this ? ClientRect().Contains(point) : target->BoundsRect().Contains(point);
         const bool alive = target == this || IndexOfControl(target) >= 0;
         if (button == mbLeft && inside && alive && PaintsItself())
             target->Click();
-        return false;
+        return;
     }
     default:
-        return false;
+        return;
     }
 }
 

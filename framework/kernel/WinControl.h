@@ -105,7 +105,7 @@ private:
     QImage& PaintPicture(const QSize& size, qreal scale);
     void PaintArea(const QRect& area, qreal scale);
     void PaintGraphicChildren(TCanvas& canvas, const QRect& area);
-    bool MouseEvent(QWidget* source, QEvent* event);
+    void MouseEvent(QWidget* source, QEvent* event);
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);
     QWidget* FocusTarget() const;
     bool GraphicFocusEvent(QEvent* event);
@@ -126,8 +126,6 @@ private:
     int FTabOrder = -1;
     bool FTabStop = false;
     bool FAligning = false;
-    int FLastClientWidth = 0;
-    int FLastClientHeight = 0;
 };
 
 // A windowed control that draws itself on a canvas in Paint.

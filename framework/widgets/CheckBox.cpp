@@ -19,13 +19,7 @@ QCheckBox* Box(QWidget* widget)
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new TBridge<QCheckBox>(this))
 {
     // Qt has already toggled its own state when `clicked` arrives; the model decides.
-    QObject::connect(Box(Widget()), &QCheckBox::clicked, Widget(), [this] {
-        try {
-            Toggle();
-        } catch (...) {
-            Application->HandleCurrentException(this);
-        }
-    });
+    QObject::connect(Box(Widget()), &QCheckBox::clicked, Widget(), [this] { CallGuarded(this, [this] { Toggle(); }); });
     SetTabStop(true);
     SetBounds(0, 0, 97, 17);
 }

@@ -46,11 +46,7 @@ void TRadioGroup::SetColumns(int columns)
 void TRadioGroup::ButtonClicked(int index)
 {
     // A click on the selected item changes nothing, and Qt keeps that button checked.
-    try {
-        SetItemIndex(index);
-    } catch (...) {
-        Application->HandleCurrentException(this);
-    }
+    CallGuarded(this, [this, index] { SetItemIndex(index); });
 }
 
 void TRadioGroup::ItemsChanged()

@@ -1,7 +1,8 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
 #include "framework/kernel/Application.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Resources.h"
 #include "framework/kernel/Form.h"
@@ -199,7 +200,7 @@ TEST(BoardImageDefinition, SetsEveryPublishedPropertyAndBindsTheEvents)
     THostForm host(nullptr);
     TClassRegistry registry;
     RegisterFrameworkClasses(registry);
-    registry.RegisterAbstract("THostForm", "TForm");
+    registry.RegisterAbstract<THostForm>();
     TBoardImage::RegisterClass(registry);
     TReader(registry, host)
         .Load("object Host: THostForm\n"

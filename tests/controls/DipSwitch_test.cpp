@@ -1,6 +1,7 @@
 #include "controls/DipSwitch.h"
 
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/core/Exceptions.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Panel.h"

@@ -1,6 +1,7 @@
 #include "controls/RadioPanel.h"
 
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Panel.h"
 #include "framework/kernel/TestSeam.h"

@@ -5,7 +5,8 @@
 #include "controls/TechForm.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/core/Exceptions.h"
 #include "framework/forms/FormReader.h"
 #include "framework/widgets/Label.h"
@@ -89,7 +90,7 @@ protected:
         Sup = nullptr;
         TClassRegistry registry;
         RegisterFrameworkClasses(registry);
-        registry.RegisterAbstract("THostForm", "TForm");
+        registry.RegisterAbstract<THostForm>();
         TSetupSupporter::RegisterClass(registry);
         TReader(registry, *Host).Load(definition);
     }

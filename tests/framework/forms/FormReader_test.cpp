@@ -1,6 +1,7 @@
 #include "framework/kernel/Application.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
 #include "framework/core/Exceptions.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
@@ -48,19 +49,19 @@ TClassRegistry MakeRegistry()
 {
     TClassRegistry registry;
     RegisterFrameworkClasses(registry);
-    registry.RegisterAbstract("TReaderForm", "TForm");
-    registry.Register<TProbe>("TProbe", "TComponent")
-        .Property<TProbe>("A", [](TProbe& p, const FormValue& v, TReader& r) { p.Log.push_back("A=" + std::to_string(r.Int(v))); })
-        .Property<TProbe>("B", [](TProbe& p, const FormValue& v, TReader& r) { p.Log.push_back("B=" + r.String(v)); })
-        .Property<TProbe>("Partner", [](TProbe& p, const FormValue& v, TReader& r) {
+    registry.RegisterAbstract<TReaderForm>();
+    registry.Register<TProbe>()
+        .Property("A", [](TProbe& p, const FormValue& v, TReader& r) { p.Log.push_back("A=" + std::to_string(r.Int(v))); })
+        .Property("B", [](TProbe& p, const FormValue& v, TReader& r) { p.Log.push_back("B=" + r.String(v)); })
+        .Property("Partner", [](TProbe& p, const FormValue& v, TReader& r) {
             r.Reference<TProbe>(v, "TProbe", [&p](TProbe* other) {
                 p.Partner = other;
                 p.PartnerExistedWhenLinked = other != nullptr;
                 p.Log.push_back("Partner");
             });
         })
-        .Property<TProbe>("Fail", [](TProbe&, const FormValue&, TReader&) { throw Exception("No good."); })
-        .Property<TProbe>("OnPoke", [](TProbe& p, const FormValue& v, TReader& r) {
+        .Property("Fail", [](TProbe&, const FormValue&, TReader&) { throw Exception("No good."); })
+        .Property("OnPoke", [](TProbe& p, const FormValue& v, TReader& r) {
             r.Event<TNotifyEvent>(v, [&p](TNotifyEvent e) {
                 p.OnPoke = e;
                 p.Log.push_back("OnPoke");

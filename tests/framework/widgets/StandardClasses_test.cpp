@@ -1,5 +1,6 @@
 #include "framework/widgets/CheckBox.h"
-#include "framework/forms/ClassRegistry.h"
+#include "framework/forms/ClassBuilder.h"
+#include "framework/widgets/FrameworkClasses.h"
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
@@ -129,7 +130,7 @@ protected:
     StandardClassesTest()
     {
         RegisterFrameworkClasses(Registry);
-        Registry.Register<TTestForm>("TTestForm", "TForm");
+        Registry.Register<TTestForm>();
     }
 
     TClassRegistry Registry;
