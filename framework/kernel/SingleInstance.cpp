@@ -124,11 +124,7 @@ void TSingleInstance::Accept()
             socket->disconnectFromServer();
             if (!valid || !FOnRequest)
                 return;
-            try {
-                FOnRequest();
-            } catch (...) {
-                Application->HandleCurrentException(nullptr);
-            }
+            CallGuarded(nullptr, FOnRequest);
         };
         QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
         answer();
