@@ -327,6 +327,8 @@ void TWinControl::PaintWindow(TCanvas& canvas)
 
 void TWinControl::FontChanged()
 {
+    if (WidgetShowsFont())
+        Widget()->setFont(Font().ToQFont());
     for (TControl* child : FControls)
         child->ApplyParentFont();
     TControl::FontChanged();
