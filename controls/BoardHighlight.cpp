@@ -7,74 +7,31 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/forms/ClassBuilder.h"
+#include "framework/core/CharClass.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LayerCast.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
 #include "framework/core/Strings.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-struct TKindLook {
-    TColor Color;
-    float Resting;
-    float Glow;
-    float Lit;
-};
-
-constexpr TKindLook KindLooks[] = {
-    {clBlue, 0.25f, 1.0f, 0.5f},
-    {clYellow, 0.5f, 1.0f, 0.75f},
-    {clRed, 0.5f, 1.0f, 0.75f},
-};
-
-// Inside 0.77 of the half size the ring is a faint disc; 0.5929 is 0.77 squared.
-constexpr float DiscLimit = 0.5929f;
-constexpr float DiscWeight = 0.16f;
-constexpr float RingPeak = 0.875f;
-constexpr std::uint32_t WhitePixel = 0x00FFFFFF;
-
-constexpr int MinPopupWidth = 194;
-constexpr int MinPopupHeight = 122;
-constexpr int NoPanelPopupHeight = 141;
-constexpr int DefaultMemoHeight = 58;
-// The rows below the panel besides the memo: a gap, the button row with its gaps, the status bar.
-constexpr int RowsBesideMemo = 51;
-// A popup without a panel opens this far below the board's bottom edge.
-constexpr int BelowBoardGap = 38;
 // The name stem of entries whose title holds no letter or "_".
 constexpr const char* FallbackStem = "Entry";
-
-bool IsIdentStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-bool IsIdentChar(char c)
-{
-    return IsIdentStart(c) || (c >= '0' && c <= '9');
-}
 
 bool IsIdentifier(std::string_view text)
 {
     return !text.empty() && IsIdentStart(text.front()) && std::all_of(text.begin(), text.end(), IsIdentChar);
 }
 
-std::uint32_t BlendChannel(std::uint32_t pixel, int shift, float kind, float a)
-{
-    const float old = static_cast<float>((pixel >> shift) & 0xFF);
-    const float mixed = std::nearbyint(old * (1.0f - a) + kind * a);
-    return static_cast<std::uint32_t>(std::clamp(mixed, 0.0f, 255.0f)) << shift;
-}
 
 }
 
 TBoardHighlight::TBoardHighlight(TComponent* owner) : TGraphicControl(owner)
 {
     SetBounds(Left(), Top(), 65, 65);
-    ApplyKind();
 }
 
 TBoardHighlight::~TBoardHighlight()
@@ -98,15 +55,6 @@ void TBoardHighlight::LetGoOfOthers()
     }
 }
 
-void TBoardHighlight::ApplyKind()
-{
-    const TKindLook& look = KindLooks[FHighlightType];
-    FKindColor = look.Color;
-    FRestingOpacity = look.Resting;
-    FGlowOpacity = look.Glow;
-    FLitOpacity = look.Lit;
-}
-
 void TBoardHighlight::SetHighlightType(THighlightType kind)
 {
     if (kind == FHighlightType)
@@ -114,7 +62,7 @@ void TBoardHighlight::SetHighlightType(THighlightType kind)
     if (kind > htCalibration)
         throw Exception("Unknown highlight kind " + std::to_string(kind) + ".");
     FHighlightType = kind;
-    ApplyKind();
+    FKind = KindLookOf(FHighlightType);
     Invalidate();
 }
 
@@ -177,64 +125,9 @@ std::string TBoardHighlight::MakeNameStem(std::string_view title)
     return stem;
 }
 
-THighlightLook TBoardHighlight::LookFor(bool lit, bool active)
-{
-    if (lit && active)
-        return hlGlow;
-    return lit || active ? hlLit : hlResting;
-}
-
-void TBoardHighlight::BlendRing(TBitmap& bitmap, TColor color, float opacity, bool glow)
-{
-    // Device pixels: on a high-density screen the ring is as fine as the screen.
-    const int width = bitmap.PixelWidth();
-    const int height = bitmap.PixelHeight();
-    // The ring is scaled by the size less one: a single row or column has no ring.
-    if (width < 2 || height < 2)
-        return;
-    opacity = std::clamp(opacity, 0.0f, 1.0f);
-    const TColor rgb = ColorToRGB(color);
-    const float red = GetRValue(rgb);
-    const float green = GetGValue(rgb);
-    const float blue = GetBValue(rgb);
-    const float sx = 2.0f / static_cast<float>(width - 1);
-    const float sy = 2.0f / static_cast<float>(height - 1);
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* row = bitmap.ScanLine(y);
-        const float v = static_cast<float>(y) * sy - 1.0f;
-        for (int x = 0; x < width; ++x) {
-            const float u = static_cast<float>(x) * sx - 1.0f;
-            const float d = u * u + v * v;
-            if (d >= 1.0f)
-                continue;
-            std::uint32_t pixel = row[x];
-            float weight = DiscWeight;
-            if (d >= DiscLimit) {
-                weight = 1.0f - 8.0f * std::fabs(std::sqrt(d) - RingPeak);
-                if (glow) {
-                    weight *= 2.0f;
-                    if (weight > 1.0f) {
-                        pixel = WhitePixel;
-                        weight = 2.0f - weight;
-                    }
-                }
-            }
-            const float a = weight * opacity;
-            row[x] = (pixel & 0xFF000000u) | BlendChannel(pixel, 16, red, a) | BlendChannel(pixel, 8, green, a)
-                     | BlendChannel(pixel, 0, blue, a);
-        }
-    }
-}
-
 void TBoardHighlight::BuildLooks(TCanvas& source)
 {
-    const float opacities[] = {FRestingOpacity, FLitOpacity, FGlowOpacity};
-    for (THighlightLook look : {hlResting, hlGlow, hlLit}) {
-        TBitmap& bitmap = FLooks[look];
-        bitmap.SetSize(Width(), Height(), source.Scale());
-        BitBlt(bitmap.Canvas(), 0, 0, Width(), Height(), source, 0, 0);
-        BlendRing(bitmap, FKindColor, opacities[look], look == hlGlow);
-    }
+    ::BuildLooks(FLooks, source, Width(), Height(), FKind);
 }
 
 void TBoardHighlight::Paint()
@@ -269,16 +162,13 @@ void TBoardHighlight::ListInMenu()
 
 TBoardImage* TBoardHighlight::BoardImage() const
 {
-    TWinControl* parent = Parent();
-    return parent && parent->ClassName() == "TBoardImage" ? static_cast<TBoardImage*>(parent) : nullptr;
+    return LayerCast<TBoardImage>(Parent());
 }
 
 bool TBoardHighlight::IsLinkedWith(const TControl* control) const
 {
-    if (control->ClassName() != "TBoardHighlight" || control->Parent() != Parent())
-        return false;
-    const auto* other = static_cast<const TBoardHighlight*>(control);
-    return other->FTitle == FTitle && other->FHighlightType == FHighlightType;
+    const auto* other = LayerCast<TBoardHighlight>(control);
+    return other && other->Parent() == Parent() && other->FTitle == FTitle && other->FHighlightType == FHighlightType;
 }
 
 std::vector<TBoardHighlight*> TBoardHighlight::LinkedHighlights() const
@@ -384,21 +274,10 @@ void TBoardHighlight::BuildPopup()
     FPopup = new TPopupForm(this);
     SetPinned(false);
     TRadioPanel* panel = FRadioPanel.Get();
-    TPoint designOrigin;
-    int memoHeight = DefaultMemoHeight;
-    if (panel)
-        memoHeight = AdoptRadioPanel(designOrigin);
-    else
-        FPopup->SetBounds(FPopup->Left(), FPopup->Top(), MinPopupWidth, NoPanelPopupHeight);
+    const int memoHeight = FPopup->AdoptPanel(panel);
     FPopup->SetCaption(FDisplayTitle);
-    const int width = std::max(FPopup->Width(), MinPopupWidth);
-    const int height = std::max(FPopup->Height(), MinPopupHeight);
-    FPopup->SetBounds(FPopup->Left(), FPopup->Top(), width, height);
-    FPopup->SetConstraints({width, height, 0, 0});
     FPopup->SetTag(FHighlightType);
-    FPopup->SetPosition(poDesigned);
-    const TPoint place = PopupPlacement(designOrigin);
-    FPopup->SetBounds(place.X, place.Y, width, height);
+    FPopup->SizeAndPlace(Parent());
     FPopup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
     FPopup->CreateContents(memoHeight, panel ? &panel->Lines() : nullptr);
     FPopup->KeepOnScreen();
@@ -407,37 +286,6 @@ void TBoardHighlight::BuildPopup()
         panel->SetFocus();
     else
         FPopup->DoneButton()->SetFocus();
-}
-
-int TBoardHighlight::AdoptRadioPanel(TPoint& designOrigin)
-{
-    TRadioPanel* panel = FRadioPanel.Get();
-    FPopup->OnActivate = panel->OnActivate;
-    FPopup->OnDeactivate = panel->OnDeactivate;
-    designOrigin = {panel->Left(), panel->Top()};
-    panel->SetBounds(0, 0, panel->Width(), panel->Height());
-    panel->SetVisible(true);
-    FPopup->SetClientWidth(panel->Width());
-    FPopup->SetClientHeight(panel->Height() + panel->MemoHeight() + RowsBesideMemo);
-    panel->SetParent(FPopup);
-    panel->SetAnchors(panel->FinalAnchors());
-    panel->SetInPopup(true);
-    return panel->MemoHeight();
-}
-
-TPoint TBoardHighlight::PopupPlacement(TPoint designOrigin) const
-{
-    // Host-form coordinates of the board, used as screen coordinates as they stand.
-    const TWinControl* board = Parent();
-    const int left = board ? board->Left() : 0;
-    const int top = board ? board->Top() : 0;
-    if (!FRadioPanel.Get())
-        return {left, top + (board ? board->Height() : 0) + BelowBoardGap};
-    // Where the panel was designed, shifted by as much as the board has moved since its first paint.
-    const TBoardImage* image = BoardImage();
-    const int dx = image ? image->DesignLeft() - designOrigin.X : 0;
-    const int dy = image ? image->DesignTop() - designOrigin.Y : 0;
-    return {left - dx, top - dy};
 }
 
 void TBoardHighlight::SetPopupActive(bool active)
@@ -540,7 +388,8 @@ void TBoardHighlight::CheckMenuEntry(bool checked)
 
 void TBoardHighlight::MenuEntryClick(TObject* sender)
 {
-    const bool closing = sender && sender->InheritsFrom("TMenuItem") && static_cast<TMenuItem*>(sender)->Checked();
+    const TMenuItem* entry = LayerCast<TMenuItem>(sender);
+    const bool closing = entry && entry->Checked();
     if (!closing) {
         Perform(CM_MOUSEENTER, 0, 0);
         PinPopup();
@@ -578,10 +427,9 @@ bool TBoardHighlight::PanelTakenByOther(TRadioPanel* panel) const
     if (!parent)
         return false;
     for (int i = 0; i < parent->ControlCount(); ++i) {
-        const TControl* control = parent->Controls(i);
-        if (control == this || control->ClassName() != "TBoardHighlight")
+        const auto* other = LayerCast<TBoardHighlight>(parent->Controls(i));
+        if (!other || other == this)
             continue;
-        const auto* other = static_cast<const TBoardHighlight*>(control);
         if (other->FRadioPanel.Get() != panel || (other->FTitle == FTitle && other->FHighlightType == FHighlightType))
             continue;
         if (parent->IsDesigning())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/HighlightLooks.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
@@ -17,12 +18,6 @@ class TMainMenu;
 class TMenuItem;
 class TPopupForm;
 class TRadioPanel;
-
-// The kinds of highlight: each fixes a colour, the ring's opacities and a main-menu group.
-enum THighlightType : std::uint8_t { htOptions, htSettings, htCalibration };
-
-// The three prepared pictures of a highlight.
-enum THighlightLook { hlResting, hlLit, hlGlow };
 
 // The first parameter of entry and exit messages that one linked highlight passes to another.
 constexpr std::uintptr_t PassedOnMarker = 1;
@@ -49,10 +44,10 @@ public:
     // The title reduced to an identifier: the stem of the menu entry's name.
     const std::string& NameStem() const { return FNameStem; }
 
-    TColor KindColor() const { return FKindColor; }
-    float RestingOpacity() const { return FRestingOpacity; }
-    float GlowOpacity() const { return FGlowOpacity; }
-    float LitOpacity() const { return FLitOpacity; }
+    TColor KindColor() const { return FKind.Color; }
+    float RestingOpacity() const { return FKind.Resting; }
+    float GlowOpacity() const { return FKind.Glow; }
+    float LitOpacity() const { return FKind.Lit; }
 
     bool Lit() const { return FLit; }
     void SetLit(bool lit);
@@ -76,29 +71,17 @@ public:
     void WndProc(TMessage& message) override;
     // OnClick, then the popup stays open.
     void Click() override;
-    // Keeps the popups of the linked group open, checks the menu entry and focuses the popups.
-    void PinPopup();
-    // Shows the popup, built on first use; one shown again after it was hidden is not pinned.
-    void ShowPopup();
     // Follows the popup's activation for the linked group, bringing each to the front.
     void SetPopupActive(bool active);
-    // The popup's close event: unchecks the entry and unlights the linked group.
-    void PopupClosed(TObject* sender, TCloseAction& action);
-    void Unlight() { SetLit(false); }
-    // The popup's buttons: "Done" closes it, "Previous" and "Next" close it and open the popup of
-    // the neighbouring entry in the kind's menu group, wrapping at both ends.
-    void DoneClick(TObject* sender);
+    // The popup's "Previous" and "Next" buttons: close it and open the popup of the neighbouring
+    // entry in the kind's menu group, wrapping at both ends.
     void PreviousClick(TObject* sender);
     void NextClick(TObject* sender);
 
     // Takes the board image's menu and adds the entries, once: at the first paint, or earlier
     // when the board is shown, so that a highlight outside the window is listed too.
     void ListInMenu();
-    // Adds the kind's group entry to the menu when missing, and under it one entry per linked group.
-    void AddMenuEntries();
     void CheckMenuEntry(bool checked);
-    // A checked entry closes the popup; an unchecked one, or any other sender, opens it pinned.
-    void MenuEntryClick(TObject* sender);
 
     // Tab reaches every circle; Space and Enter press it as a click would.
     bool KeyboardReachable() const override { return true; }
@@ -112,17 +95,26 @@ public:
 
     static std::string StripAccelerators(std::string_view title);
     static std::string MakeNameStem(std::string_view title);
-    static THighlightLook LookFor(bool lit, bool active);
-    // Blends the ring into the bitmap's device pixels: all arithmetic in single precision, halves
-    // rounded to even.
-    static void BlendRing(TBitmap& bitmap, TColor color, float opacity, bool glow);
     static void RegisterClass(TClassRegistry& registry);
 
 protected:
     void Paint() override;
 
 private:
-    void ApplyKind();
+    // The popup's "Done" button closes it.
+    friend class TPopupForm;
+    void DoneClick(TObject* sender);
+    // Keeps the popups of the linked group open, checks the menu entry and focuses the popups.
+    void PinPopup();
+    // Shows the popup, built on first use; one shown again after it was hidden is not pinned.
+    void ShowPopup();
+    // The popup's close event: unchecks the entry and unlights the linked group.
+    void PopupClosed(TObject* sender, TCloseAction& action);
+    void Unlight() { SetLit(false); }
+    // Adds the kind's group entry to the menu when missing, and under it one entry per linked group.
+    void AddMenuEntries();
+    // A checked entry closes the popup; an unchecked one, or any other sender, opens it pinned.
+    void MenuEntryClick(TObject* sender);
     void LinkPanel(TRadioPanel* panel);
     // Before destruction: leaves the panel, the menu and the entry to their owners, unharmed.
     void LetGoOfOthers();
@@ -134,18 +126,13 @@ private:
     void PassOn(unsigned msg);
     void ApplyActive(bool active);
     void BuildPopup();
-    int AdoptRadioPanel(TPoint& designOrigin);
-    TPoint PopupPlacement(TPoint designOrigin) const;
     void Step(int delta);
     bool PanelTakenByOther(TRadioPanel* panel) const;
     void OfferPanelToLinked(TRadioPanel* panel);
 
     TBitmap FLooks[3];
-    float FRestingOpacity = 0;
-    float FGlowOpacity = 0;
-    float FLitOpacity = 0;
-    TColor FKindColor = clBlack;
     THighlightType FHighlightType = htSettings;
+    TKindLook FKind = KindLookOf(htSettings);
     bool FLit = false;
     TPopupForm* FPopup = nullptr;
     std::string FTitle;

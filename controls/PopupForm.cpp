@@ -1,10 +1,15 @@
 #include "controls/PopupForm.h"
 
 #include "controls/BoardHighlight.h"
+#include "controls/BoardImage.h"
+#include "controls/RadioPanel.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/widgets/Memo.h"
 #include "framework/widgets/StatusBar.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +21,15 @@ constexpr int Margin = 6;
 constexpr int ButtonRowOffset = 44;
 constexpr int MemoBottomOffset = 50;
 
+constexpr int MinPopupWidth = 194;
+constexpr int MinPopupHeight = 122;
+constexpr int NoPanelPopupHeight = 141;
+constexpr int DefaultMemoHeight = 58;
+// The rows below the panel besides the memo: a gap, the button row with its gaps, the status bar.
+constexpr int RowsBesideMemo = 51;
+// A popup without a panel opens this far below the board's bottom edge.
+constexpr int BelowBoardGap = 38;
+
 }
 
 TPopupForm::TPopupForm(TBoardHighlight* owner) : TForm(owner), FOwnerHighlight(owner)
@@ -23,6 +37,50 @@ TPopupForm::TPopupForm(TBoardHighlight* owner) : TForm(owner), FOwnerHighlight(o
     SetBorderStyle(bsSizeToolWin);
     SetFormStyle(fsStayOnTop);
     SetAutoScroll(false);
+}
+
+int TPopupForm::AdoptPanel(TRadioPanel* panel)
+{
+    FHasPanel = panel != nullptr;
+    if (!panel) {
+        SetBounds(Left(), Top(), MinPopupWidth, NoPanelPopupHeight);
+        return DefaultMemoHeight;
+    }
+    OnActivate = panel->OnActivate;
+    OnDeactivate = panel->OnDeactivate;
+    FDesignOrigin = {panel->Left(), panel->Top()};
+    panel->SetBounds(0, 0, panel->Width(), panel->Height());
+    panel->SetVisible(true);
+    SetClientWidth(panel->Width());
+    SetClientHeight(panel->Height() + panel->MemoHeight() + RowsBesideMemo);
+    panel->SetParent(this);
+    panel->SetAnchors(panel->FinalAnchors());
+    panel->SetInPopup(true);
+    return panel->MemoHeight();
+}
+
+void TPopupForm::SizeAndPlace(const TWinControl* board)
+{
+    const int width = std::max(Width(), MinPopupWidth);
+    const int height = std::max(Height(), MinPopupHeight);
+    SetBounds(Left(), Top(), width, height);
+    SetConstraints({width, height, 0, 0});
+    SetPosition(poDesigned);
+    const TPoint place = Placement(board);
+    SetBounds(place.X, place.Y, width, height);
+}
+
+TPoint TPopupForm::Placement(const TWinControl* board) const
+{
+    // Host-form coordinates of the board, used as screen coordinates as they stand.
+    const int left = board ? board->Left() : 0;
+    const int top = board ? board->Top() : 0;
+    if (!FHasPanel)
+        return {left, top + (board ? board->Height() : 0) + BelowBoardGap};
+    const TBoardImage* image = LayerCast<TBoardImage>(board);
+    const int dx = image ? image->DesignLeft() - FDesignOrigin.X : 0;
+    const int dy = image ? image->DesignTop() - FDesignOrigin.Y : 0;
+    return {left - dx, top - dy};
 }
 
 void TPopupForm::CreateContents(int memoHeight, const TStrings* lines)

@@ -4,6 +4,7 @@
 
 class TBoardHighlight;
 class TButton;
+class TRadioPanel;
 class TStatusBar;
 class TStrings;
 class TWinControl;
@@ -25,6 +26,12 @@ public:
     // Whether a screen point lies in the window's outer rectangle.
     bool ContainsScreenPoint(TPoint point) const { return BoundsRect().Contains(point); }
 
+    // Takes the highlight's radio panel in, with room for the memo, the buttons and the status bar
+    // below it, or takes the size of a popup without a panel; returns the memo's height.
+    int AdoptPanel(TRadioPanel* panel);
+    // Applies the smallest popup size, also as the minimum, and opens below the board without a
+    // panel, else where the panel was designed, shifted by as much as the board has moved since.
+    void SizeAndPlace(const TWinControl* board);
     // Creates the status bar, the buttons and the memo below a panel, for the current client
     // size and the given memo height; the memo shows a copy of the lines.
     void CreateContents(int memoHeight, const TStrings* lines);
@@ -43,7 +50,12 @@ private:
     void Place(TControl* control, const TRect& bounds, TAnchors anchors);
     void ArrangeTabOrder(TWinControl* memo);
 
+    TPoint Placement(const TWinControl* board) const;
+
     TStatusBar* FPopupStatus = nullptr;
+    bool FHasPanel = false;
+    // Where the adopted panel sat on the host form.
+    TPoint FDesignOrigin;
     TButton* FDoneButton = nullptr;
     TBoardHighlight* FOwnerHighlight;
     bool FCloseOnLeave = false;

@@ -1,5 +1,7 @@
 #include "framework/codecs/RtfReader.h"
 
+#include "framework/core/CharClass.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -87,12 +89,10 @@ bool IsShowable(char16_t c)
     return c != 0xFDD0 && c != 0xFDD1 && c != 0xFFFC;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
@@ -207,7 +207,7 @@ void RtfReader::ReadControl()
 {
     if (AtEnd())
         throw ERtfError("The RTF document ends with a backslash");
-    if (IsLetter(Peek()))
+    if (IsAsciiLetter(Peek()))
         ReadControlWord();
     else
         ControlSymbol(Next());
@@ -217,7 +217,7 @@ void RtfReader::ReadControl()
 void RtfReader::ReadControlWord()
 {
     std::string word;
-    while (!AtEnd() && IsLetter(Peek()))
+    while (!AtEnd() && IsAsciiLetter(Peek()))
         word += Next();
     bool hasParameter = false;
     const int parameter = ReadParameter(hasParameter);
@@ -232,12 +232,12 @@ void RtfReader::ReadControlWord()
 // Reads the number after a control word; values beyond MaxParameter are clamped.
 int RtfReader::ReadParameter(bool& hasParameter)
 {
-    const bool negative = FPos + 1 < FRtf.size() && Peek() == '-' && IsDigit(FRtf[FPos + 1]);
+    const bool negative = FPos + 1 < FRtf.size() && Peek() == '-' && IsAsciiDigit(FRtf[FPos + 1]);
     if (negative)
         ++FPos;
-    hasParameter = !AtEnd() && IsDigit(Peek());
+    hasParameter = !AtEnd() && IsAsciiDigit(Peek());
     long long value = 0;
-    while (!AtEnd() && IsDigit(Peek()))
+    while (!AtEnd() && IsAsciiDigit(Peek()))
         value = std::min<long long>(MaxParameter, value * 10 + (Next() - '0'));
     return static_cast<int>(negative ? -value : value);
 }

@@ -1,5 +1,7 @@
 #include "framework/forms/FormParser.h"
 
+#include "framework/core/CharClass.h"
+
 #include "framework/core/Exceptions.h"
 
 #include <algorithm>
@@ -23,15 +25,12 @@ struct Token {
     std::vector<unsigned char> bytes;
 };
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetterOrDigit(char c) { return IsLetter(c) || IsDigit(c); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // True if c is a digit of the base (10 or 16), giving its value.
 bool DigitOf(char c, unsigned base, unsigned& value)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         value = static_cast<unsigned>(c - '0');
     else if (c >= 'a' && c <= 'f')
         value = static_cast<unsigned>(c - 'a' + 10);
@@ -191,9 +190,9 @@ Token TDefinitionLexer::Next()
         return Make(TokenKind::EndOfText, FLine);
     const char c = FText[FPos];
     const char after = At(FPos + 1);
-    if (IsLetter(c))
+    if (IsIdentStart(c))
         return ReadIdentifier();
-    if (IsDigit(c) || c == '$' || c == '-' || (c == '+' && (IsDigit(after) || after == '$')))
+    if (IsAsciiDigit(c) || c == '$' || c == '-' || (c == '+' && (IsAsciiDigit(after) || after == '$')))
         return ReadNumber();
     if (c == '\'' || c == '#')
         return ReadString();
@@ -222,7 +221,7 @@ Token TDefinitionLexer::Make(TokenKind kind, int line) const
 Token TDefinitionLexer::ReadIdentifier()
 {
     const std::size_t start = FPos;
-    while (IsLetterOrDigit(At(FPos)) || (At(FPos) == '.' && IsLetter(At(FPos + 1))))
+    while (IsIdentChar(At(FPos)) || (At(FPos) == '.' && IsIdentStart(At(FPos + 1))))
         ++FPos;
     Token token = Make(TokenKind::Identifier, FLine);
     token.text = FText.substr(start, FPos - start);
@@ -235,7 +234,7 @@ Token TDefinitionLexer::ReadNumber()
     const std::size_t start = FPos;
     if (FText[FPos] == '-' || FText[FPos] == '+')
         ++FPos;
-    while (IsLetterOrDigit(At(FPos)) || At(FPos) == '$' || At(FPos) == '.')
+    while (IsIdentChar(At(FPos)) || At(FPos) == '$' || At(FPos) == '.')
         ++FPos;
     const std::string_view whole(FText.data() + start, FPos - start);
     const bool negative = whole.front() == '-';

@@ -28,11 +28,6 @@ void TButton::TextChanged()
     static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(Caption()));
 }
 
-void TButton::FontChanged()
-{
-    Widget()->setFont(Font().ToQFont());
-}
-
 bool TButton::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
 {
     // Enter on a focused button presses that button, as Space does.

@@ -18,7 +18,6 @@ public:
 protected:
     bool PaintsItself() const override { return false; }
     void TextChanged() override;
-    void FontChanged() override;
 
 private:
     bool FDefault = false;

@@ -6,6 +6,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/WinControl.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LayerCast.h"
 #include "framework/qt/QtGeometry.h"
 
 #include <QWidget>
@@ -32,8 +33,8 @@ TControl::~TControl()
 
 void TControl::SetParentComponent(TComponent* parent)
 {
-    if (parent && parent->InheritsFrom("TWinControl"))
-        SetParent(static_cast<TWinControl*>(parent));
+    if (auto* windowed = LayerCast<TWinControl>(parent))
+        SetParent(windowed);
 }
 
 void TControl::SetParent(TWinControl* parent)
@@ -53,7 +54,7 @@ TForm* TControl::ParentForm() const
     const TControl* control = this;
     while (control->FParent)
         control = control->FParent;
-    return control->InheritsFrom("TForm") ? static_cast<TForm*>(const_cast<TControl*>(control)) : nullptr;
+    return const_cast<TForm*>(LayerCast<TForm>(control));
 }
 
 void TControl::SetBounds(int left, int top, int width, int height)

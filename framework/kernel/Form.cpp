@@ -3,6 +3,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/kernel/Menus.h"
+#include "framework/core/LayerCast.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/qt/QtGeometry.h"
 
@@ -337,8 +338,7 @@ TButton* TForm::FindButton(bool defaultButton) const
             TControl* control = parent->Controls(i);
             if (!control->IsWindowed())
                 continue;
-            if (control->InheritsFrom("TButton")) {
-                auto* button = static_cast<TButton*>(control);
+            if (auto* button = LayerCast<TButton>(control)) {
                 if ((defaultButton ? button->Default() : button->Cancel()) && button->Showing() && button->Enabled())
                     return button;
             }

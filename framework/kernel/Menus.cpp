@@ -2,6 +2,7 @@
 
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
+#include "framework/core/LayerCast.h"
 #include "framework/qt/QtGeometry.h"
 
 #include <QAction>
@@ -105,10 +106,10 @@ void TMenuItem::Click()
 
 void TMenuItem::SetParentComponent(TComponent* parent)
 {
-    if (parent && parent->InheritsFrom("TMenuItem"))
-        static_cast<TMenuItem*>(parent)->Add(this);
-    else if (parent && parent->InheritsFrom("TMainMenu"))
-        static_cast<TMainMenu*>(parent)->Items()->Add(this);
+    if (auto* item = LayerCast<TMenuItem>(parent))
+        item->Add(this);
+    else if (auto* menu = LayerCast<TMainMenu>(parent))
+        menu->Items()->Add(this);
 }
 
 TMainMenu* TMenuItem::Menu() const

@@ -456,6 +456,8 @@ void TWinControl::PaintWindow(TCanvas& canvas)
 
 void TWinControl::FontChanged()
 {
+    if (WidgetShowsFont())
+        Widget()->setFont(Font().ToQFont());
     for (TControl* child : FControls)
         child->ApplyParentFont();
     TControl::FontChanged();

@@ -87,7 +87,10 @@ protected:
     // Pushes the model's bounds to the widget.
     virtual void UpdateWidgetGeometry();
     virtual void ClientResized(int oldWidth, int oldHeight);
+    // Hands the font to the widget where Qt draws the text, then to children that take their parent's.
     void FontChanged() override;
+    // Whether Qt draws text in the widget's font; controls the layer paints draw with the canvas font.
+    virtual bool WidgetShowsFont() const { return !PaintsItself(); }
     void ColorChanged() override;
     void EnabledChanged() override {}
     void DetachWidget();

@@ -57,8 +57,3 @@ void TCheckBox::TextChanged()
 {
     Box(Widget())->setText(QString::fromStdString(Caption()));
 }
-
-void TCheckBox::FontChanged()
-{
-    Widget()->setFont(Font().ToQFont());
-}

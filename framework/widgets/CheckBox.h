@@ -23,7 +23,6 @@ public:
 protected:
     bool PaintsItself() const override { return false; }
     void TextChanged() override;
-    void FontChanged() override;
 
 private:
     // What a click does: unchecked and grayed become checked, checked becomes unchecked.

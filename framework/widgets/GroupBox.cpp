@@ -68,9 +68,3 @@ void TCustomGroupBox::TextChanged()
     GroupBox()->setTitle(QString::fromStdString(Caption()));
     Invalidate();
 }
-
-void TCustomGroupBox::FontChanged()
-{
-    Widget()->setFont(Font().ToQFont());
-    TWinControl::FontChanged();
-}

@@ -22,7 +22,8 @@ protected:
     QGroupBox* GroupBox() const;
     void PaintWindow(TCanvas& canvas) override;
     void TextChanged() override;
-    void FontChanged() override;
+    // The frame and caption are drawn by Qt's style in the widget's font.
+    bool WidgetShowsFont() const override { return true; }
 };
 
 // A group box as a form definition places it, holding other controls.

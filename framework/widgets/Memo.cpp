@@ -42,7 +42,7 @@ void TCustomMemo::ApplyScrollBars()
 
 void TCustomMemo::FontChanged()
 {
-    Widget()->setFont(Font().ToQFont());
+    TWinControl::FontChanged();
     ApplyPalette();
 }
 

@@ -194,8 +194,3 @@ std::string TStatusBar::AccessibleName() const
         texts.push_back(FPanels[i]->Text());
     return JoinLines(texts, " ");
 }
-
-void TStatusBar::FontChanged()
-{
-    Widget()->setFont(Font().ToQFont());
-}

@@ -80,7 +80,6 @@ public:
 
 protected:
     bool PaintsItself() const override { return false; }
-    void FontChanged() override;
 
 private:
     QStatusBar* Bar() const;

@@ -235,7 +235,7 @@ TEST_F(HighDensityMainForm, RingsAreBlendedAtDeviceResolutionFromThePictureBenea
             for (int y = 0; y < expected.PixelHeight(); ++y)
                 for (int x = 0; x < expected.PixelWidth(); ++x)
                     expected.ScanLine(y)[x] = Dense.pixel(highlight->Left() * Ratio + x, highlight->Top() * Ratio + y);
-            TBoardHighlight::BlendRing(expected, highlight->KindColor(), opacities[look], look == hlGlow);
+            BlendRing(expected, highlight->KindColor(), opacities[look], look == hlGlow);
             int different = 0;
             for (int y = 0; y < expected.PixelHeight(); ++y)
                 for (int x = 0; x < expected.PixelWidth(); ++x)

@@ -508,7 +508,7 @@ std::optional<std::string> Compare(const TProgram& program, const TModel& model)
         const TMenuItem* entry = program.SettingsEntry(h);
         Differ(out, name + " menu entry checked", entry && entry->Checked(), model.Checked(h));
         const bool active = shown && popup->Active();
-        if (auto look = ShownLookMismatch(program, h, TBoardHighlight::LookFor(expected.lit, active)))
+        if (auto look = ShownLookMismatch(program, h, LookFor(expected.lit, active)))
             out << *look << "; ";
     }
     const TMainForm& form = *program.Form;

@@ -63,7 +63,7 @@ TEST(BoardHighlightDefaults, NewHighlightIsAYellowSettingsRingThatOpensAPopup)
     EXPECT_EQ(highlight.Menu(), nullptr);
     EXPECT_EQ(highlight.RadioPanel(), nullptr);
     EXPECT_TRUE(highlight.Title().empty());
-    EXPECT_EQ(TBoardHighlight::LookFor(highlight.Lit(), highlight.Active()), hlResting);
+    EXPECT_EQ(LookFor(highlight.Lit(), highlight.Active()), hlResting);
 }
 
 struct KindCase {
@@ -135,7 +135,7 @@ TEST(BoardHighlightLooks, LookFollowsTheLitAndActiveFlags)
     const Case cases[] = {
         {false, false, hlResting}, {true, false, hlLit}, {false, true, hlLit}, {true, true, hlGlow}};
     for (const Case& c : cases)
-        EXPECT_EQ(TBoardHighlight::LookFor(c.lit, c.active), c.look) << c.lit << c.active;
+        EXPECT_EQ(LookFor(c.lit, c.active), c.look) << c.lit << c.active;
 }
 
 // ---- The ring ----------------------------------------------------------------------------
@@ -156,7 +156,7 @@ TEST(BoardHighlightRing, RoundsHalvesToTheEvenNeighbour)
     for (const Case& c : cases) {
         TBitmap bitmap(33, 33);
         Fill(bitmap, c.pixel);
-        TBoardHighlight::BlendRing(bitmap, clYellow, 0.5f, false);
+        BlendRing(bitmap, clYellow, 0.5f, false);
         EXPECT_EQ(Rgb(bitmap, 30, 16), c.expected) << std::hex << c.pixel;
     }
 }
@@ -165,7 +165,7 @@ TEST(BoardHighlightRing, EllipseFillsAHighlightTwentyFiveWideAndThirtyThreeHigh)
 {
     TBitmap bitmap(25, 33);
     Fill(bitmap, Black);
-    TBoardHighlight::BlendRing(bitmap, clYellow, 0.5f, false);
+    BlendRing(bitmap, clYellow, 0.5f, false);
     auto touched = [&](int x, int y) { return bitmap.ScanLine(y)[x] != Black; };
     // The ellipse reaches one pixel short of each edge, on the axes through the centre.
     for (int x = 1; x <= 23; ++x)
@@ -189,7 +189,7 @@ TEST(BoardHighlightRing, GlowTurnsThePeakWhiteWithAnEmptyFourthByte)
 {
     TBitmap bitmap(33, 33);
     Fill(bitmap, Black);
-    TBoardHighlight::BlendRing(bitmap, clYellow, 1.0f, true);
+    BlendRing(bitmap, clYellow, 1.0f, true);
     EXPECT_EQ(bitmap.ScanLine(16)[30], 0x00FFFFFFu);
     EXPECT_EQ(bitmap.ScanLine(16)[32], Black);
 }
@@ -199,7 +199,7 @@ TEST(BoardHighlightRing, HighlightsNarrowerThanTwoPixelsGetNoRing)
     for (auto [width, height] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{1, 1}}) {
         TBitmap bitmap(width, height);
         Fill(bitmap, 0xFF404040u);
-        TBoardHighlight::BlendRing(bitmap, clRed, 1.0f, true);
+        BlendRing(bitmap, clRed, 1.0f, true);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 EXPECT_EQ(bitmap.ScanLine(y)[x], 0xFF404040u) << width << "x" << height;
@@ -480,11 +480,11 @@ TEST_F(PopupWalkTest, PopupActivationLightsTheGlowAndDeactivationEndsIt)
 {
     Do(Enter);
     ASSERT_TRUE(H->Active()) << "a new popup takes the focus";
-    EXPECT_EQ(TBoardHighlight::LookFor(H->Lit(), H->Active()), hlGlow);
+    EXPECT_EQ(LookFor(H->Lit(), H->Active()), hlGlow);
     Do(ClickIt);
     Do(Done);
     EXPECT_FALSE(H->Active()) << "the hidden popup is no longer the active window";
-    EXPECT_EQ(TBoardHighlight::LookFor(H->Lit(), H->Active()), hlResting);
+    EXPECT_EQ(LookFor(H->Lit(), H->Active()), hlResting);
 }
 
 TEST_F(PopupWalkTest, PointerTrackingAtIdleTimeDrivesTheWalk)
