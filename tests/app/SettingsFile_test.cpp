@@ -209,7 +209,7 @@ protected:
     {
         std::vector<QImage> banks;
         for (TBoardHighlight* highlight : {Form->USBStackTypeHighlight, Form->ModeHighlight, Form->WirelessHighlight}) {
-            highlight->MenuEntryClick(highlight);
+            highlight->Click();
             Application->ProcessMessages();
             TDipSwitch* bank = nullptr;
             TRadioPanel* panel = highlight->RadioPanel();

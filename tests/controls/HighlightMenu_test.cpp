@@ -183,7 +183,9 @@ TEST(HighlightMenuUnpainted, AHighlightOutsideTheWindowIsListedInOrderOnceTheBoa
     EXPECT_EQ(board.TopLevelCaptions(), (Captions{"&File", "&Settings", "&Help"}));
     EXPECT_EQ(board.EntryCaptions("&Settings"), (Captions{"&First", "&Outside", "&Last"}));
     EXPECT_EQ(outside->Menu(), board.Menu);
-    outside->MenuEntryClick(outside);
+    TMenuItem* entry = board.Entry("&Settings", "&Outside");
+    ASSERT_NE(entry, nullptr);
+    entry->Click();
     EXPECT_TRUE(outside->Popup() && outside->Popup()->Visible()) << "its popup can be reached from the menu";
 }
 

@@ -6,6 +6,7 @@
 #include "controls/RadioPanel.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
+#include "framework/kernel/Menus.h"
 #include "framework/widgets/CheckBox.h"
 #include "framework/widgets/Memo.h"
 #include "framework/widgets/RadioGroup.h"
@@ -457,7 +458,9 @@ TEST_F(PopupFormTest, AShownAgainPopupHasTheKeyboardOnItsOptionNotOnDone)
     popup->DoneButton()->SetFocus();
     popup->DoneButton()->Click();
     ASSERT_FALSE(popup->Visible());
-    Highlight->MenuEntryClick(Highlight);
+    TMenuItem* entry = Board.Entry("&Settings", "&mPCIe / mSATA");
+    ASSERT_NE(entry, nullptr);
+    entry->Click();
     THighlightBoard::ProcessMessages();
     EXPECT_TRUE(popup->Visible());
     // The control that gets the keyboard as soon as the window is active.

@@ -126,3 +126,16 @@ void THighlightBoard::ProcessMessages()
 {
     Application->ProcessMessages();
 }
+
+TMenuItem* THighlightBoard::Entry(const std::string& groupCaption, const std::string& caption) const
+{
+    for (int i = 0; i < Menu->Items()->Count(); ++i) {
+        TMenuItem* group = Menu->Items()->Items(i);
+        if (group->Caption() != groupCaption)
+            continue;
+        for (int j = 0; j < group->Count(); ++j)
+            if (group->Items(j)->Caption() == caption)
+                return group->Items(j);
+    }
+    return nullptr;
+}

@@ -31,6 +31,8 @@ public:
     QImage Grab() const;
     std::vector<std::string> TopLevelCaptions() const;
     std::vector<std::string> EntryCaptions(const std::string& groupCaption) const;
+    // The entry with this caption under the top-level entry with the group caption, or null.
+    TMenuItem* Entry(const std::string& groupCaption, const std::string& caption) const;
 
     static void PointAt(TPoint screenPoint);
     static void PointAway();
