@@ -66,11 +66,12 @@ test: build
 	$(MAKE) --no-print-directory sanitize-test
 	$(MAKE) --no-print-directory fuzz-test
 
-# The unit tests (not the end-to-end run) built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end runs on a real
+# X server and the install check stay with the normal build (the X keyboard library trips the sanitizer).
 sanitize-test: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSETTINGS_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR)
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -E '^e2e$$'
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -E '^(e2e.*|install)$$'
 
 fuzz-build: deps
 	@[ -f $(FUZZ_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
