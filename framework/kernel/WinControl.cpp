@@ -511,6 +511,11 @@ QImage& TWinControl::PaintPicture(const QSize& size, qreal scale)
 void TWinControl::PaintArea(const QRect& area, qreal scale)
 {
     TCanvas canvas(&PaintPicture(area.size(), scale));
+    PaintOn(canvas, area);
+}
+
+void TWinControl::PaintOn(TCanvas& canvas, const QRect& area)
+{
     canvas.Font.Assign(Font());
     canvas.SetOrigin({-area.left(), -area.top()});
     canvas.SetClipRect(FromQRect(area));
@@ -522,11 +527,9 @@ void TWinControl::PaintArea(const QRect& area, qreal scale)
         PaintGraphicChildren(canvas, area);
     } catch (...) {
         FPaintCanvas = nullptr;
-        canvas.Release();
         throw;
     }
     FPaintCanvas = nullptr;
-    canvas.Release();
 }
 
 void TWinControl::PaintAll(QWidget* target, const QRegion& dirty)
@@ -562,20 +565,7 @@ void TWinControl::PaintTo(TBitmap& bitmap)
     if (bitmap.Empty())
         return;
     TCanvas& canvas = bitmap.Canvas();
-    canvas.Font.Assign(Font());
-    canvas.ResetClip();
-    canvas.SetOrigin({0, 0});
-    FPaintCanvas = &canvas;
-    try {
-        PaintWindow(canvas);
-        canvas.ResetClip();
-        canvas.SetOrigin({0, 0});
-        PaintGraphicChildren(canvas, QRect(0, 0, ClientWidth(), ClientHeight()));
-    } catch (...) {
-        FPaintCanvas = nullptr;
-        throw;
-    }
-    FPaintCanvas = nullptr;
+    PaintOn(canvas, QRect(0, 0, ClientWidth(), ClientHeight()));
     canvas.ResetClip();
     canvas.SetOrigin({0, 0});
 }

@@ -107,6 +107,9 @@ private:
     // The off-screen picture for an area of the given size, over pixels kept between paints.
     QImage& PaintPicture(const QSize& size, qreal scale);
     void PaintArea(const QRect& area, qreal scale);
+    // The window, then its graphic children, within the area; the canvas shows the area's
+    // top-left corner at its own origin.
+    void PaintOn(TCanvas& canvas, const QRect& area);
     void PaintGraphicChildren(TCanvas& canvas, const QRect& area);
     void MouseEvent(QWidget* source, QEvent* event);
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);
