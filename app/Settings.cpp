@@ -3,6 +3,7 @@
 #include "app/ProgramInfo.h"
 #include "app/SingleStart.h"
 #include "framework/kernel/Application.h"
+#include "framework/kernel/PlatformChoice.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         std::cerr << "Settings needs a graphical display, but none is available (DISPLAY is not set)." << std::endl;
         return 1;
     }
+    PreferX11WhereAvailable();
     TApplication application(argc, argv);
     application.SetIdentity(ProgramInfo::Identity());
     const auto singleStart = ClaimSingleStart();
