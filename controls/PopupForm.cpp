@@ -36,6 +36,7 @@ TPopupForm::TPopupForm(TBoardHighlight* owner) : TForm(owner), FOwnerHighlight(o
 {
     SetBorderStyle(bsSizeToolWin);
     SetFormStyle(fsStayOnTop);
+    SetFollowsMainForm(true);
     SetAutoScroll(false);
 }
 
