@@ -71,16 +71,20 @@ bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
 
 bool TWindowWatch::KeysToActivePopup(QObject* watched, QEvent* event)
 {
-    // The compositor sends keys to the window it thinks has them; the program's active popup takes them.
+    // The compositor sends keys to the main window; the popup the program gave the keyboard takes
+    // them, even while the compositor's late focus changes reach the program.
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     auto* window = qobject_cast<QWindow*>(watched);
-    QWidget* active = QApplication::activeWindow();
-    if (!window || !IsPopupOfMainWindow(active) || active->windowHandle() == window || !PositionsUnknown())
+    if (!window || !PositionsUnknown() || QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return false;
-    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+    QWidget* popup = FKeyboardPopup && FKeyboardPopup->isVisible() ? FKeyboardPopup.data() : nullptr;
+    if (!popup && IsPopupOfMainWindow(QApplication::activeWindow()))
+        popup = QApplication::activeWindow();
+    if (!popup || !popup->windowHandle() || popup->windowHandle() == window
+        || popup->windowHandle()->transientParent() != window)
         return false;
-    QCoreApplication::sendEvent(active->windowHandle(), event);
+    QCoreApplication::sendEvent(popup->windowHandle(), event);
     return true;
 }
 
