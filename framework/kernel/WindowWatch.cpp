@@ -47,7 +47,10 @@ bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
         PointerAt(widget, static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::Enter:
-        PointerAt(widget, static_cast<QEnterEvent*>(event)->position().toPoint());
+        // Qt makes up enter events where a window shows or hides, from a pointer position that
+        // Wayland does not give: only the window system's own count.
+        if (event->spontaneous())
+            PointerAt(widget, static_cast<QEnterEvent*>(event)->position().toPoint());
         break;
     case QEvent::Leave:
         PointerLeft(widget);
