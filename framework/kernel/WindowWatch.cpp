@@ -163,7 +163,7 @@ void TWindowWatch::DialogShown(QWidget* dialog)
         return;
     TForm* main = Application ? Application->MainForm() : nullptr;
     QWidget* mainWindow = main ? WidgetOf(*main) : nullptr;
-    if (mainWindow && mainWindow != dialog && mainWindow->windowHandle())
+    if (PositionsUnknown() && mainWindow && mainWindow != dialog && mainWindow->windowHandle())
         handle->setTransientParent(mainWindow->windowHandle());
     handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
 }
