@@ -34,26 +34,16 @@ bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (KeysToActivePopup(watched, event))
         return true;
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        WindowPointerEvent(window, event);
+        return false;
+    }
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         ActivateClicked(widget);
-        PointerAt(widget, static_cast<QMouseEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        PointerAt(widget, static_cast<QMouseEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::Enter:
-        // Qt makes up enter events where a window shows or hides, from a pointer position that
-        // Wayland does not give: only the window system's own count.
-        if (event->spontaneous())
-            PointerAt(widget, static_cast<QEnterEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::Leave:
-        PointerLeft(widget);
         break;
     case QEvent::Hide:
         PointerLeft(widget);
@@ -70,6 +60,37 @@ bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void TWindowWatch::WindowPointerEvent(QWindow* window, QEvent* event)
+{
+    // The window system's own pointer events reach the window before Qt hands them to a widget
+    // (moves only to widgets that track the mouse); their positions are the window's.
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        PointerAt(TopLevelOf(window), static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Enter:
+        // Qt also makes up entries where a window hides, from a pointer position Wayland does not give.
+        if (event->spontaneous())
+            PointerAt(TopLevelOf(window), static_cast<QEnterEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Leave:
+        PointerLeft(TopLevelOf(window));
+        break;
+    default:
+        break;
+    }
+}
+
+QWidget* TWindowWatch::TopLevelOf(const QWindow* window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return widget;
+    return nullptr;
 }
 
 bool TWindowWatch::KeysToActivePopup(QObject* watched, QEvent* event)
@@ -141,16 +162,17 @@ void TWindowWatch::PopupHidden(QWidget* window)
         }
 }
 
-void TWindowWatch::PointerAt(QWidget* widget, QPoint position)
+void TWindowWatch::PointerAt(QWidget* window, QPoint position)
 {
-    FPointerWindow = widget->window();
-    FPosition = widget->mapTo(FPointerWindow.data(), position);
+    if (!window)
+        return;
+    FPointerWindow = window;
+    FPosition = position;
 }
 
 void TWindowWatch::PointerLeft(QWidget* window)
 {
-    // Leaving a child for another arrives as the child's leave: only the window's own counts.
-    if (window == FPointerWindow.data())
+    if (window && window == FPointerWindow.data())
         FPointerWindow = nullptr;
 }
 

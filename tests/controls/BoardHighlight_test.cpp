@@ -21,8 +21,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QEnterEvent>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
@@ -526,23 +526,24 @@ protected:
 
     void TearDown() override { Application->SetWindowPositionsKnownOverride(std::nullopt); }
 
-    // A pointer move that the window system delivers to a control's widget, then the idle step.
+    // A pointer move that the window system delivers to the window of a control, at a point of the
+    // control, then the idle step.
     static void MoveOver(const TWinControl* control, TPoint local)
     {
         QWidget* widget = TestSeam::ClientWidget(control);
-        const QPointF position(local.X, local.Y);
-        QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+        QWidget* window = widget->window();
+        const QPointF position = widget->mapTo(window, QPointF(local.X, local.Y));
+        QMouseEvent move(QEvent::MouseMove, position, window->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
+        QApplication::sendEvent(window->windowHandle(), &move);
         Idle();
     }
 
-    // The pointer leaves a window: the widget under it and the window itself hear it.
+    // The pointer leaves the window of a control.
     static void LeaveWindow(const TWinControl* control)
     {
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(TestSeam::ClientWidget(control), &leave);
-        QApplication::sendEvent(TestSeam::Widget(control)->window(), &leave);
+        QApplication::sendEvent(TestSeam::Widget(control)->window()->windowHandle(), &leave);
         Idle();
     }
 
