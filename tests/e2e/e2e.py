@@ -596,7 +596,7 @@ def second_start_with_a_file():
     with open(bad, "w") as f:
         f.write("[board]\nmodel = ZT-CARRIER-X\n\n[options]\nstack-type = 7\n")
     xdotool("windowminimize", "--sync", main_window)
-    second = subprocess.Popen([PROGRAM, os.path.basename(good)], cwd=folder)
+    second = subprocess.Popen([os.path.abspath(PROGRAM), os.path.basename(good)], cwd=folder)
     expect_normal_end(second, "a second start with a file hands it over and ends")
     check(wait_for(lambda: visible_window("Setup") == main_window, 5), "the running main window comes forward")
     usb_popup = open_first_popup(help_window)
