@@ -3,6 +3,8 @@
 #include "app/ProgramInfo.h"
 #include "app/SingleStart.h"
 #include "framework/kernel/Application.h"
+#include "framework/kernel/Form.h"
+#include "framework/kernel/TerminationSignals.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -38,9 +40,16 @@ int main(int argc, char** argv)
     }
     TApplication application(argc, argv);
     application.SetIdentity(ProgramInfo::Identity());
-    const auto singleStart = ClaimSingleStart();
+    const auto singleStart = ClaimSingleStart(request.File);
     if (!singleStart)
         return 0;
+    // Log-out, kill and Ctrl+C end the program as closing its window does.
+    const TTerminationSignals endingSignals([] {
+        if (Application->MainForm())
+            Application->MainForm()->Close();
+        if (!Application->Terminated())
+            Application->Terminate();
+    });
     try {
         application.Initialize();
         application.CreateForm(MainForm);

@@ -9,6 +9,7 @@ that starts the program itself and leaves nothing running; a suite lists the sce
 suit its screen size (see SUITES at the end).
 """
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -577,9 +578,59 @@ def menu_entries_at_double_scale():
     exit_program(program, main_window, "the program ends normally at double scale")
 
 
+def instance_sockets():
+    folder = os.environ.get("XDG_RUNTIME_DIR", "")
+    return [name for name in os.listdir(folder) if name.startswith("com.telmo.CarrierSetup-")] if folder else []
+
+
+def second_start_with_a_file():
+    """A second start with a settings file opens it in the running copy, with its checks and messages."""
+    started = start_checked("for a second start with a file")
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    folder = os.environ["XDG_RUNTIME_DIR"]
+    good, bad = os.path.join(folder, "type2.ini"), os.path.join(folder, "bad.ini")
+    with open(good, "w") as f:
+        f.write("[board]\nmodel = ZT-CARRIER-X\n\n[options]\nstack-type = 2\nslot1 = msata\n")
+    with open(bad, "w") as f:
+        f.write("[board]\nmodel = ZT-CARRIER-X\n\n[options]\nstack-type = 7\n")
+    xdotool("windowminimize", "--sync", main_window)
+    second = subprocess.Popen([os.path.abspath(PROGRAM), os.path.basename(good)], cwd=folder)
+    expect_normal_end(second, "a second start with a file hands it over and ends")
+    check(wait_for(lambda: visible_window("Setup") == main_window, 5), "the running main window comes forward")
+    usb_popup = open_first_popup(help_window)
+    check(bool(usb_popup), "the first popup opens after the hand-over")
+    type2 = wait_for(lambda: find_all(app, named("radio button", "Type 2")), 5)
+    check(bool(type2) and has_state(type2[0], pyatspi.STATE_CHECKED),
+          "the running copy took the file's options (Type 2 is chosen)")
+    second = subprocess.Popen([PROGRAM, bad])
+    expect_normal_end(second, "a second start with a bad file ends as well")
+    report = wait_for(lambda: find_all(app, lambda n: bad in n.name), 10)
+    check(bool(report), "the running copy reports the bad file by name, as Open Settings does")
+    screenshot("second-start-bad-file.png")
+    key("Return")
+    check(bool(find_all(app, named("radio button", "Type 2"))) and
+          has_state(find_all(app, named("radio button", "Type 2"))[0], pyatspi.STATE_CHECKED),
+          "the bad file changed nothing")
+    exit_program(program, main_window, "the program ends normally after the hand-overs")
+
+
+def ending_signals():
+    """SIGTERM, SIGINT and SIGHUP end the program as closing does: 0, and no socket left behind."""
+    for name in ["TERM", "INT", "HUP"]:
+        program, main_window, _ = start_program()
+        check(bool(main_window), "the program starts for SIG" + name)
+        check(len(instance_sockets()) == 1, "the running copy has its single-instance socket")
+        program.send_signal(getattr(signal, "SIG" + name))
+        expect_normal_end(program, "SIG%s ends the program with 0" % name)
+        check(instance_sockets() == [], "SIG%s leaves no socket behind (found %s)" % (name, instance_sockets()))
+
+
 SUITES = {
     "desktop": [walkthrough, close_command, closing_with_popups_open, keyboard_alone, screen_reader,
-                display_cannot_be_opened, check_command_line_with_display],
+                display_cannot_be_opened, check_command_line_with_display, second_start_with_a_file,
+                ending_signals],
     "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale],
 }
 
