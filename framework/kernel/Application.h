@@ -86,6 +86,8 @@ public:
     // A modal message box; a test can answer it through the handler instead.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     void SetMessageBoxHandler(TMessageBoxHandler handler) { FMessageBoxHandler = std::move(handler); }
+    // Whether a message box or another modal dialog (file, print) waits for the user now.
+    bool ModalOpen() const;
     // Tests hear what is announced to screen readers through the handler as well.
     const TAnnouncementHandler& AnnouncementHandler() const { return FAnnouncementHandler; }
     void SetAnnouncementHandler(TAnnouncementHandler handler) { FAnnouncementHandler = std::move(handler); }
@@ -116,6 +118,7 @@ private:
     TControl* FMouseControl = nullptr;
     bool FTerminated = false;
     TMessageBoxHandler FMessageBoxHandler;
+    int FMessageBoxesOpen = 0;
     TAnnouncementHandler FAnnouncementHandler;
     int FTimerLimit = -1;
     int FTimersInUse = 0;

@@ -34,9 +34,12 @@ bool TButton::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            MarkKeyboardUse(Widget());
             Click();
             return true;
         }
+        if (key == Qt::Key_Space)
+            MarkKeyboardUse(Widget());
     }
     return TWinControl::QtEvent(source, bridge, event);
 }

@@ -77,6 +77,24 @@ void TRadioGroup::PushItemIndex()
     for (int i = 0; i < static_cast<int>(FButtons.size()); ++i)
         FButtons[i]->setChecked(i == FItemIndex);
     FGroup->setExclusive(true);
+    FollowCheckWithKeyboard();
+}
+
+void TRadioGroup::FollowCheckWithKeyboard()
+{
+    // As in a native radio group, Tab enters the group on its checked item (the first without
+    // one), and the keyboard moves along with the check however it was changed, also in a window
+    // that is not active now: there the item is what the keyboard finds on coming back.
+    if (FButtons.empty())
+        return;
+    QRadioButton* entry = FButtons[std::max(FItemIndex, 0)];
+    bool groupHadKeyboard = false;
+    for (QRadioButton* button : FButtons) {
+        groupHadKeyboard = groupHadKeyboard || button->window()->focusWidget() == button;
+        button->setFocusPolicy(button == entry ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    if (groupHadKeyboard && entry->window()->focusWidget() != entry)
+        entry->setFocus(Qt::OtherFocusReason);
 }
 
 void TRadioGroup::ArrangeButtons()
