@@ -261,6 +261,24 @@ bool TApplication::ModalOpen() const
     return FMessageBoxesOpen > 0 || QApplication::activeModalWidget() != nullptr;
 }
 
+void TApplication::RunKeyboardAction(const std::function<void()>& action)
+{
+    ++FKeyboardActions;
+    struct TEnd {
+        int& Count;
+        ~TEnd() { --Count; }
+    } end{FKeyboardActions};
+    action();
+}
+
+void RunKeyboardAction(const std::function<void()>& action)
+{
+    if (Application)
+        Application->RunKeyboardAction(action);
+    else
+        action();
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
     // Counted also while a test's handler answers in place of the box.

@@ -370,8 +370,7 @@ bool TForm::HandleKey(QEvent* event)
         button = CancelButton();
     if (!button)
         return false;
-    MarkKeyboardUse(Window());
-    button->Click();
+    RunKeyboardAction([button] { button->Click(); });
     return true;
 }
 

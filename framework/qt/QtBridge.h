@@ -46,13 +46,6 @@ private:
     TWinControl* FControl = nullptr;
 };
 
-// Someone works with the keyboard in the widget's window: focus marks show there, as after Tab, and
-// in a window that the keyboard's action opens (TWinControl::PrepareFocus carries it over).
-inline void MarkKeyboardUse(QWidget* widget)
-{
-    widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-}
-
 // The layer's own way to the widgets behind a control; outside the layer only the test seam has it.
 QWidget* WidgetOf(const TWinControl& control);
 QWidget* ClientWidgetOf(const TWinControl& control);

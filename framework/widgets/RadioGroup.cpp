@@ -93,8 +93,10 @@ void TRadioGroup::FollowCheckWithKeyboard()
         groupHadKeyboard = groupHadKeyboard || button->window()->focusWidget() == button;
         button->setFocusPolicy(button == entry ? Qt::StrongFocus : Qt::ClickFocus);
     }
+    // Tab's reason: when an arrow key moved the check, Qt marks the focus as its own arrow
+    // navigation would have; otherwise the reason changes nothing for a radio button.
     if (groupHadKeyboard && entry->window()->focusWidget() != entry)
-        entry->setFocus(Qt::OtherFocusReason);
+        entry->setFocus(Qt::TabFocusReason);
 }
 
 void TRadioGroup::ArrangeButtons()

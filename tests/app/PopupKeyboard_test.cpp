@@ -28,7 +28,7 @@
 namespace {
 
 class PopupKeyboardTest : public MainFormFixture {
-protected:
+public:
     void OpenThroughMenu(const TBoardHighlight* highlight)
     {
         TMenuItem* root = Form->MainMenu->Items();
@@ -127,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, FocusFollowsTheCheck, ::testing::Values(
         form.OpenSettingsFile(path.toStdString());
         Application->ProcessMessages();
     }},
-    WayCase{"PressOnTheModeBank", [](PopupKeyboardTest&, TMainForm& form) { PressBank(form.ModeDips, 40, 20); }},
-    WayCase{"PressOnTheUsbBank", [](PopupKeyboardTest&, TMainForm& form) { PressBank(form.USBStackTypeDips, 3, 3); }},
+    WayCase{"PressOnTheModeBank", [](PopupKeyboardTest&, TMainForm& form) { PopupKeyboardTest::PressBank(form.ModeDips, 40, 20); }},
+    WayCase{"PressOnTheUsbBank", [](PopupKeyboardTest&, TMainForm& form) { PopupKeyboardTest::PressBank(form.USBStackTypeDips, 3, 3); }},
     WayCase{"KeyInTheGroup", [](PopupKeyboardTest&, TMainForm& form) {
-        QApplication::setActiveWindow(WindowOf(form.ModeHighlight));
-        SendKey(TestSeam::RadioButton(form.ModeRadios2, 1), Qt::Key_Up);
+        QApplication::setActiveWindow(PopupKeyboardTest::WindowOf(form.ModeHighlight));
+        PopupKeyboardTest::SendKey(TestSeam::RadioButton(form.ModeRadios2, 1), Qt::Key_Up);
     }}),
     [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.Name); });
 
@@ -179,9 +179,9 @@ TEST_P(StartFocus, FirstOptionHasTheKeyboardMarkedWhenAKeyWasUsed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StartFocus, ::testing::Values(
-    StartCase{"Enter", [](THelpForm& help) { SendKey(TestSeam::Widget(help.StartButton), Qt::Key_Return); }, true},
-    StartCase{"Esc", [](THelpForm& help) { SendKey(TestSeam::Widget(help.StartButton), Qt::Key_Escape); }, true},
-    StartCase{"Space", [](THelpForm& help) { SendKey(TestSeam::Widget(help.StartButton), Qt::Key_Space, Qt::NoModifier, " "); }, true},
+    StartCase{"Enter", [](THelpForm& help) { PopupKeyboardTest::SendKey(TestSeam::Widget(help.StartButton), Qt::Key_Return); }, true},
+    StartCase{"Esc", [](THelpForm& help) { PopupKeyboardTest::SendKey(TestSeam::Widget(help.StartButton), Qt::Key_Escape); }, true},
+    StartCase{"Space", [](THelpForm& help) { PopupKeyboardTest::SendKey(TestSeam::Widget(help.StartButton), Qt::Key_Space, Qt::NoModifier, " "); }, true},
     StartCase{"Click", [](THelpForm& help) { static_cast<QAbstractButton*>(TestSeam::Widget(help.StartButton))->click(); }, false}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.Name); });
 
@@ -209,22 +209,23 @@ TEST_P(MenuKeysFromAPopup, ReachTheMainMenu)
     QApplication::setActiveWindow(popup);
     Application->ProcessMessages();
     QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+    // A shortcut's file dialog waits modally inside the key press: the poll answers it there. A
+    // menu opens and stays open when the key press returns.
     std::string opened;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             opened = dialog->windowTitle().toStdString();
             dialog->reject();
-        } else if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            opened = menu->title().toStdString();
-            menu->close();
         }
     });
     poll.start(10);
-    SendKey(target, GetParam().Key, GetParam().Modifiers, GetParam().Text);
-    for (int i = 0; i < 50 && opened.empty(); ++i) {
-        QTimer::singleShot(10, [] {});
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QKeyEvent press(QEvent::KeyPress, GetParam().Key, GetParam().Modifiers, GetParam().Text);
+    QApplication::sendEvent(target, &press);
+    poll.stop();
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        opened = menu->title().toStdString();
+        menu->close();
     }
     EXPECT_EQ(opened, GetParam().Opens);
 }

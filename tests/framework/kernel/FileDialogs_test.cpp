@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -103,7 +105,7 @@ TEST_F(DialogFolderTest, SaveOpensThereAddsTheFiltersExtensionAndTheNextDialogFo
         [&](QFileDialog& dialog) {
             openedIn = dialog.directory().absolutePath().toStdString();
             dialog.selectFile(Home.filePath("out/noext"));
-            dialog.accept();
+            QMetaObject::invokeMethod(&dialog, "accept");
         });
     EXPECT_EQ(openedIn, Path("Documents"));
     EXPECT_EQ(saved, Path("out/noext.pdf"));
@@ -113,10 +115,14 @@ TEST_F(DialogFolderTest, SaveOpensThereAddsTheFiltersExtensionAndTheNextDialogFo
                                         "summary.pdf", folder); },
         [&](QFileDialog& dialog) {
             openedIn = dialog.directory().absolutePath().toStdString();
-            dialog.selectNameFilter("PNG pictures (*.png)");
-            emit dialog.filterSelected("PNG pictures (*.png)");
-            dialog.selectFile(Home.filePath("out/picture"));
-            dialog.accept();
+            // As a user does: the file type from its list, then the name typed.
+            auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_NE(types, nullptr);
+            types->setCurrentIndex(1);
+            emit types->activated(1);
+            emit types->textActivated(types->currentText());
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText("picture");
+            QMetaObject::invokeMethod(&dialog, "accept");
         });
     EXPECT_EQ(openedIn, Path("out")) << "the folder used last in this run";
     EXPECT_EQ(png, Path("out/picture.png"));
@@ -124,8 +130,8 @@ TEST_F(DialogFolderTest, SaveOpensThereAddsTheFiltersExtensionAndTheNextDialogFo
     const std::string named = WhileOpen(
         [&] { return PromptSaveFileName(Form.get(), "Save Settings As", "Settings files (*.ini)", "settings.ini", folder); },
         [&](QFileDialog& dialog) {
-            dialog.selectFile(Home.filePath("out/board.cfg"));
-            dialog.accept();
+            dialog.findChild<QLineEdit*>("fileNameEdit")->setText("board.cfg");
+            QMetaObject::invokeMethod(&dialog, "accept");
         });
     EXPECT_EQ(named, Path("out/board.cfg")) << "a name with an extension keeps it";
 }

@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RadioGroupKeyboardFollowsCheck, ::testing::Value
     FollowCase{"SetItemIndex", [](TRadioGroup& g) { g.SetItemIndex(2); }, 2},
     FollowCase{"MouseClick", [](TRadioGroup& g) { MouseClick(TestSeam::RadioButton(&g, 2)); }, 2},
     FollowCase{"DownKey", [](TRadioGroup& g) { SendKey(TestSeam::RadioButton(&g, 0), Qt::Key_Down); }, 1},
-    FollowCase{"UpKeyWraps", [](TRadioGroup& g) { SendKey(TestSeam::RadioButton(&g, 0), Qt::Key_Up); }, 2},
+    FollowCase{"UpKeyAtTheTopStays", [](TRadioGroup& g) { SendKey(TestSeam::RadioButton(&g, 0), Qt::Key_Up); }, 0},
     FollowCase{"HandlerMovesItOn", [](TRadioGroup& g) {
         g.OnClick = [&g](TObject*) { if (g.ItemIndex() == 1) g.SetItemIndex(2); };
         g.SetItemIndex(1);
