@@ -161,6 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Sentences, RuleSentencePixels, ::testing::Values(
                  "Slots 1 and 2 set to mPCIe: a Type 1 stack has no mSATA slots."},
     SentenceCase{"BothSlotsByTheUsbBank", {Act::Slot1MSata, Act::Slot2MSata, Act::PressUsbBank}, true,
                  "Slots 1 and 2 set to mPCIe by the press on the USB and CPU type switches."},
+    SentenceCase{"SlotTwoByTypeOne", {Act::Slot2MSata, Act::TypeOne}, true,
+                 "Slot 2 set to mPCIe: a Type 1 stack has no mSATA slots."},
+    SentenceCase{"SlotOneByTheUsbBank", {Act::Slot1MSata, Act::PressUsbBank}, true,
+                 "Slot 1 set to mPCIe by the press on the USB and CPU type switches."},
+    SentenceCase{"TypeTwoForSlotOne", {Act::Slot1MSata}, false, "Type 2 stack selected: slot 1 is set to mSATA."},
     SentenceCase{"TypeTwoForSlotTwo", {Act::Slot2MSata}, false, "Type 2 stack selected: slot 2 is set to mSATA."}),
     [](const ::testing::TestParamInfo<SentenceCase>& info) { return std::string(info.param.Name); });
 
