@@ -58,7 +58,11 @@ int main(int argc, char** argv)
         application.MessageBox(std::string("Settings cannot start.\n\n") + error.what(), "Setup", MB_OK | MB_ICONERROR);
         return 1;
     }
-    if (!request.File.empty())
+    if (!request.File.empty()) {
+        // The window comes first: a message about a bad file then lies above it, and the help
+        // window waits until the message has been answered.
+        MainForm->Show();
         MainForm->OpenSettingsFileReporting(request.File);
+    }
     return application.Run();
 }

@@ -49,6 +49,7 @@ private:
                        void (TBoardHighlight::*handler)(TObject*));
     void Place(TControl* control, const TRect& bounds, TAnchors anchors);
     void ArrangeTabOrder(TWinControl* memo);
+    void FitStatusArea();
 
     TPoint Placement(const TWinControl* board) const;
 
@@ -59,4 +60,6 @@ private:
     TButton* FDoneButton = nullptr;
     TBoardHighlight* FOwnerHighlight;
     bool FCloseOnLeave = false;
+    // The rows that the status bar has beyond its own one, for a sentence that needs them.
+    int FStatusExtraRows = 0;
 };
