@@ -4,6 +4,7 @@
 #include "app/SingleStart.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
+#include "framework/kernel/PlatformChoice.h"
 #include "framework/kernel/TerminationSignals.h"
 
 #include <cstdlib>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         std::cerr << "Settings needs a graphical display, but none is available (DISPLAY is not set)." << std::endl;
         return 1;
     }
+    PreferX11WhereAvailable();
     TApplication application(argc, argv);
     application.SetIdentity(ProgramInfo::Identity());
     const auto singleStart = ClaimSingleStart(request.File);

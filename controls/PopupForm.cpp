@@ -6,6 +6,7 @@
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
+#include "framework/kernel/TimerWindow.h"
 #include "framework/widgets/Memo.h"
 #include "framework/widgets/StatusBar.h"
 
@@ -36,7 +37,45 @@ TPopupForm::TPopupForm(TBoardHighlight* owner) : TForm(owner), FOwnerHighlight(o
 {
     SetBorderStyle(bsSizeToolWin);
     SetFormStyle(fsStayOnTop);
+    SetFollowsMainForm(true);
     SetAutoScroll(false);
+}
+
+TPopupForm::~TPopupForm() = default;
+
+bool TPopupForm::HasPointer() const
+{
+    if (!Application || Application->WindowPositionsKnown())
+        return ContainsScreenPoint(GetCursorPos());
+    return Application->PointerForm() == this;
+}
+
+void TPopupForm::AwaitPointer()
+{
+    if (!FGraceTimer)
+        FGraceTimer = std::make_unique<TTimerWindow>([this](TMessage& message) {
+            if (message.Msg == WM_TIMER)
+                GraceEnded();
+        });
+    FAwaitingPointer = true;
+    // Without a timer the popup cannot wait: it closes as it would on X.
+    if (!FGraceTimer->SetTimer(1, PointerGraceMilliseconds))
+        GraceEnded();
+}
+
+void TPopupForm::StopAwaiting()
+{
+    FAwaitingPointer = false;
+    if (FGraceTimer)
+        FGraceTimer->KillTimer(1);
+}
+
+void TPopupForm::GraceEnded()
+{
+    const bool closing = FAwaitingPointer && Visible() && !HasPointer();
+    StopAwaiting();
+    if (closing)
+        Close();
 }
 
 int TPopupForm::AdoptPanel(TRadioPanel* panel)
@@ -191,9 +230,15 @@ void TPopupForm::WndProc(TMessage& message)
         return;
     }
     // Leaving one child for another also arrives here: only leaving the outer rectangle counts.
-    if (message.Msg == CM_MOUSELEAVE && FCloseOnLeave && !ContainsScreenPoint(GetCursorPos())) {
+    if (message.Msg == CM_MOUSELEAVE && FCloseOnLeave && !HasPointer()) {
         Close();
         return;
+    }
+    // The pointer arrived from the ring within the grace time: the popup stays, as on X.
+    if (message.Msg == CM_MOUSEENTER && FAwaitingPointer) {
+        StopAwaiting();
+        SetCloseOnLeave(true);
+        FOwnerHighlight->PinPopup();
     }
     TForm::WndProc(message);
 }

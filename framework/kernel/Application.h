@@ -14,6 +14,7 @@ class QObject;
 class TControl;
 class TForm;
 class TScreen;
+class TWindowWatch;
 
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 using TExceptionEvent = std::function<void(TObject* sender, const std::exception& error)>;
@@ -103,6 +104,16 @@ public:
     // One idle step: pointer entry and exit, then OnIdle. The loop runs it when its queue empties.
     void Idle();
     TControl* MouseControl() const { return FMouseControl; }
+    // Whether the window system tells and obeys where windows are (X does; Wayland does not). Without
+    // it the pointer is followed through the windows' own pointer events, never a screen position.
+    bool WindowPositionsKnown() const;
+    // Tests pretend a window system without positions; nullopt returns to the real one.
+    void SetWindowPositionsKnownOverride(std::optional<bool> known) { FPositionsKnownOverride = known; }
+    // Without known positions: the form whose window the last pointer event went to, while the
+    // pointer has not left it.
+    TForm* PointerForm() const;
+    // Without known positions: hands the keyboard to a form the compositor gives none.
+    void GiveKeyboard(TForm* form);
     void ControlDestroyed(TControl* control);
     void FormDestroyed(TForm* form);
 
@@ -114,10 +125,13 @@ public:
 private:
     void TrackPointer();
     void InstallIdleHook();
+    TControl* ControlUnderPointer() const;
 
     std::unique_ptr<QApplication> FQtApplication;
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<QObject> FIdleHook;
+    std::unique_ptr<TWindowWatch> FWindowWatch;
+    std::optional<bool> FPositionsKnownOverride;
     TForm* FMainForm = nullptr;
     TControl* FMouseControl = nullptr;
     bool FTerminated = false;
