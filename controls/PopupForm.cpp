@@ -130,6 +130,8 @@ void TPopupForm::CreateContents(int memoHeight, const TStrings* lines)
     FPopupStatus->SetName("PopupStatus");
     FPopupStatus->Panels().Add()->SetBevel(pbNone);
     Place(FPopupStatus, Bounds(0, height - StatusHeight, width, StatusHeight), akLeft | akRight | akBottom);
+    FPopupStatus->SetWrapText(true);
+    FPopupStatus->OnTextChange = [this](TObject*) { FitStatusArea(); };
     NewButton("PreviousButton", "Previous", Margin, akLeft | akBottom, &TBoardHighlight::PreviousClick);
     NewButton("NextButton", "Next", (width - ButtonWidth) / 2, akBottom, &TBoardHighlight::NextClick);
     FDoneButton = NewButton("DoneButton", "Done", width - ButtonWidth - Margin, akRight | akBottom,
@@ -179,6 +181,32 @@ void TPopupForm::Place(TControl* control, const TRect& bounds, TAnchors anchors)
     control->SetParent(this);
     control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     control->SetAnchors(anchors);
+}
+
+void TPopupForm::FitStatusArea()
+{
+    // A sentence longer than the status bar's one line gets as many lines as it needs: the window
+    // grows by them at the bottom and the status bar takes them; the panel, the memo and the
+    // buttons keep their places. When the sentence goes, so do the lines.
+    const int extra = FPopupStatus->FittingHeight(StatusHeight) - StatusHeight;
+    const int change = extra - FStatusExtraRows;
+    if (change == 0)
+        return;
+    FStatusExtraRows = extra;
+    SetClientHeight(ClientHeight() + change);
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* control = Controls(i);
+        const TRect bounds = control->BoundsRect();
+        if (control == FPopupStatus)
+            control->SetBounds(bounds.Left, bounds.Top - change, bounds.Width(), bounds.Height() + change);
+        else if (control->Anchors() & akBottom) {
+            if (control->Anchors() & akTop)
+                control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height() - change);
+            else
+                control->SetBounds(bounds.Left, bounds.Top - change, bounds.Width(), bounds.Height());
+        }
+    }
+    KeepOnScreen();
 }
 
 void TPopupForm::KeepOnScreen()

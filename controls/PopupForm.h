@@ -62,6 +62,7 @@ private:
                        void (TBoardHighlight::*handler)(TObject*));
     void Place(TControl* control, const TRect& bounds, TAnchors anchors);
     void ArrangeTabOrder(TWinControl* memo);
+    void FitStatusArea();
 
     TPoint Placement(const TWinControl* board) const;
     void GraceEnded();
@@ -73,6 +74,8 @@ private:
     TButton* FDoneButton = nullptr;
     TBoardHighlight* FOwnerHighlight;
     bool FCloseOnLeave = false;
+    // The rows that the status bar has beyond its own one, for a sentence that needs them.
+    int FStatusExtraRows = 0;
     bool FAwaitingPointer = false;
     std::unique_ptr<TTimerWindow> FGraceTimer;
 };

@@ -296,8 +296,37 @@ void CallGuarded(TObject* sender, const std::function<void()>& call)
     }
 }
 
+bool TApplication::ModalOpen() const
+{
+    return FMessageBoxesOpen > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void TApplication::RunKeyboardAction(const std::function<void()>& action)
+{
+    ++FKeyboardActions;
+    struct TEnd {
+        int& Count;
+        ~TEnd() { --Count; }
+    } end{FKeyboardActions};
+    action();
+}
+
+void RunKeyboardAction(const std::function<void()>& action)
+{
+    if (Application)
+        Application->RunKeyboardAction(action);
+    else
+        action();
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
+    // Counted also while a test's handler answers in place of the box.
+    ++FMessageBoxesOpen;
+    struct TClose {
+        int& Count;
+        ~TClose() { --Count; }
+    } close{FMessageBoxesOpen};
     if (FMessageBoxHandler)
         return FMessageBoxHandler(text, caption, flags);
     QMessageBox box;

@@ -87,6 +87,12 @@ public:
     // A modal message box; a test can answer it through the handler instead.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     void SetMessageBoxHandler(TMessageBoxHandler handler) { FMessageBoxHandler = std::move(handler); }
+    // Whether a message box or another modal dialog (file, print) waits for the user now.
+    bool ModalOpen() const;
+    // Runs what a key press does (Enter or Esc on a button, Space): a window that takes the
+    // keyboard meanwhile marks where it is, as after Tab.
+    void RunKeyboardAction(const std::function<void()>& action);
+    bool KeyboardActionRunning() const { return FKeyboardActions > 0; }
     // Tests hear what is announced to screen readers through the handler as well.
     const TAnnouncementHandler& AnnouncementHandler() const { return FAnnouncementHandler; }
     void SetAnnouncementHandler(TAnnouncementHandler handler) { FAnnouncementHandler = std::move(handler); }
@@ -130,6 +136,8 @@ private:
     TControl* FMouseControl = nullptr;
     bool FTerminated = false;
     TMessageBoxHandler FMessageBoxHandler;
+    int FMessageBoxesOpen = 0;
+    int FKeyboardActions = 0;
     TAnnouncementHandler FAnnouncementHandler;
     int FTimerLimit = -1;
     int FTimersInUse = 0;
@@ -174,6 +182,9 @@ extern TScreen* Screen;
 void CallGuarded(TObject* sender, const std::function<void()>& call);
 
 TPoint GetCursorPos();
+
+// TApplication::RunKeyboardAction of the application object; without one the action just runs.
+void RunKeyboardAction(const std::function<void()>& action);
 
 // Drops the toolkit's own diagnostic messages, for runs whose standard error is read by scripts.
 void SilenceToolkitMessages();

@@ -405,7 +405,7 @@ bool TForm::HandleKey(QEvent* event)
         button = CancelButton();
     if (!button)
         return false;
-    button->Click();
+    RunKeyboardAction([button] { button->Click(); });
     return true;
 }
 
