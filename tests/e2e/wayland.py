@@ -157,6 +157,11 @@ def find_all(node, predicate, found=None, depth=0):
     return found
 
 
+def top_windows(app, title):
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    return [w for w in windows if w is not None and w.name == title]
+
+
 def checked_options(app):
     """The names of the checked options of every shown popup, in tree order."""
     def option(n):
@@ -276,14 +281,13 @@ def pointer_and_popups():
     for what, keys, title in [("the About box", ("alt+h", "a"), "About Setup"),
                               ("the Open Settings dialog", ("alt+f", "o"), "Open Settings")]:
         key(*keys)
-        shown = wait_for(lambda: [n for n in find_all(app, lambda n: n.name == title and n.getRoleName() in
-                                                     ("dialog", "alert", "frame", "file chooser"))
-                                  if n.getState().contains(pyatspi.STATE_ACTIVE)], 8)
+        # Only the program's windows are looked at: walking into the file dialog's list makes Qt warn.
+        shown = wait_for(lambda: [n for n in top_windows(app, title) if n.getState().contains(pyatspi.STATE_ACTIVE)], 8)
         check(bool(shown), "%s opens from the keyboard and has the keyboard" % what)
         Shot("wayland-%s.png" % title.split()[0].lower())
         key("Escape")
         time.sleep(1.5)
-        check(not [n for n in find_all(app, lambda n: n.name == title) if n.getState().contains(pyatspi.STATE_VISIBLE)],
+        check(not [n for n in top_windows(app, title) if n.getState().contains(pyatspi.STATE_VISIBLE)],
               "Esc closes %s" % what)
         check(Shot().popup_corner(mode_expected) is not None, "the pinned popup is still there after %s" % what)
 
