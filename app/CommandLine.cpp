@@ -43,7 +43,7 @@ void DescribeOptions(TCommandLine& commandLine)
     commandLine.AddFlag({"version"}, "Show the program's version and exit.");
     commandLine.AddFlag({"summary"},
                         "Print the switch positions and options as text, one line per switch bank, and exit "
-                        "without opening a window. FILE - reads the settings from standard input.");
+                        "without opening a window. A FILE of - is read from standard input.");
     commandLine.AddValueOption("set", "KEY=VALUE",
                                "With --summary: choose an option as a settings file does, e.g. slot1=msata, "
                                "without blanks (may be repeated; the last value of a key counts).");
