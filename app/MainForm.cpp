@@ -406,14 +406,15 @@ void TMainForm::ReportFailure(const std::string& text)
 
 void TMainForm::OpenSettings1Click(TObject*)
 {
-    const std::string path = PromptOpenFileName(this, "Open Settings", SettingsFileFilters);
+    const std::string path = PromptOpenFileName(this, "Open Settings", SettingsFileFilters, FDialogFolder);
     if (!path.empty())
         OpenSettingsFileReporting(path);
 }
 
 void TMainForm::SaveSettings1Click(TObject*)
 {
-    const std::string path = PromptSaveFileName(this, "Save Settings As", SettingsFileFilters, SettingsFileDefaultName);
+    const std::string path = PromptSaveFileName(this, "Save Settings As", SettingsFileFilters, SettingsFileDefaultName,
+                                                FDialogFolder);
     if (path.empty())
         return;
     try {
@@ -431,7 +432,7 @@ void TMainForm::CopySummary1Click(TObject*)
 void TMainForm::ExportSummary1Click(TObject*)
 {
     const std::string path = PromptSaveFileName(this, "Export Summary", "PDF documents (*.pdf);;PNG pictures (*.png)",
-                                                "summary.pdf");
+                                                "summary.pdf", FDialogFolder);
     if (path.empty())
         return;
     try {

@@ -69,7 +69,7 @@ check "the desktop entry names what it sets up" grep -qx "Name=ZT-CARRIER-X Setu
 deb=$(ls "$work"/package/*.deb 2>/dev/null | head -1)
 check "CPack made a Debian package" test -f "$deb"
 dpkg-deb --field "$deb" Depends >"$work/depends.txt"
-for dependency in libqt6widgets6 libqt6network6 libjpeg62-turbo libc6; do
+for dependency in libqt6widgets6 libqt6printsupport6 libjpeg62-turbo libc6; do
     check "the package depends on $dependency" grep -q "\b$dependency\b" "$work/depends.txt"
 done
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/contents.txt"
