@@ -25,7 +25,9 @@ check() {
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || { echo "FAIL cmake --install"; exit 1; }
 (cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed.txt"
-LC_ALL=C sort "$expected" >"$work/expected.txt"
+# Private modules lie in the platform's multiarch folder.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
+sed "s|@MULTIARCH@|$multiarch|" "$expected" | LC_ALL=C sort >"$work/expected.txt"
 check "the installed tree holds exactly the expected files" diff -u "$work/expected.txt" "$work/installed.txt"
 check "the program is installed executable" test -x "$work/prefix/bin/Settings"
 
@@ -73,7 +75,7 @@ for dependency in libqt6widgets6 libqt6printsupport6 libjpeg62-turbo libc6; do
     check "the package depends on $dependency" grep -q "\b$dependency\b" "$work/depends.txt"
 done
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/contents.txt"
-for file in $(cat "$expected"); do
+for file in $(cat "$work/expected.txt"); do
     check "the package installs /usr/$file" grep -qx "usr/$file" "$work/contents.txt"
 done
 
