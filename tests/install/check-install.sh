@@ -25,9 +25,7 @@ check() {
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || { echo "FAIL cmake --install"; exit 1; }
 (cd "$work/prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/installed.txt"
-# Private modules lie in the platform's multiarch folder.
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
-sed "s|@MULTIARCH@|$multiarch|" "$expected" | LC_ALL=C sort >"$work/expected.txt"
+LC_ALL=C sort "$expected" >"$work/expected.txt"
 check "the installed tree holds exactly the expected files" diff -u "$work/expected.txt" "$work/installed.txt"
 check "the program is installed executable" test -x "$work/prefix/bin/Settings"
 
