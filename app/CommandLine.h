@@ -21,7 +21,7 @@ struct TStartRequest {
 // Reads the arguments, the program's name first. Needs no display and no application object.
 TStartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
-// Builds the main window off screen, applies the request's settings file and values through
-// its option controls and prints the summary: 0 on success, 2 with one line on standard error
-// when a file, key or value cannot be used.
+// Applies the request's settings file and values to the board's model, with its rules, and prints
+// the summary; builds no window and needs no display. 0 on success, 2 with one line on standard
+// error when a file, key or value cannot be used.
 int RunSummary(const TStartRequest& request, int& argc, char** argv);
