@@ -160,6 +160,3 @@ extern TScreen* Screen;
 void CallGuarded(TObject* sender, const std::function<void()>& call);
 
 TPoint GetCursorPos();
-
-// Drops the toolkit's own diagnostic messages, for runs whose standard error is read by scripts.
-void SilenceToolkitMessages();
