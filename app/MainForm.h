@@ -94,9 +94,7 @@ public:
     void ExportSummary1Click(TObject* sender);
     void Print1Click(TObject* sender);
 
-    // The board's options, banks and rules; the controls show its state.
-    const TBoardModel& BoardModel() const { return *FModel; }
-    // The options the controls show now, and those the form definition starts with.
+    // The board model's options now, and those the board starts with.
     TBoardOptions Options() const;
     const TBoardOptions& StartOptions() const { return FStartOptions; }
     // Makes the choices one by one, in the order of a settings file's keys, so that the option
