@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 // A small board: one bank with a radio group and a check box, another with one radio group.
@@ -159,6 +162,34 @@ TEST(Declaration, RefusesMoreCombinationsThanItCanTry)
                 std::to_string(i) + " = ON\n off " + std::to_string(i) + " = OFF\n";
     EXPECT_THROW(LoadBoardDeclaration(text, "test"), EBoardDeclaration);
     EXPECT_NO_THROW(ReadBoardDeclaration(text, "test"));
+}
+
+// A second board runs on the same model with no code of its own: three values on two switches, a
+// rule across banks, a press that reads the bank back.
+TEST(SecondBoard, RunsOnTheModelFromItsDeclarationAlone)
+{
+    std::ifstream file(SECOND_BOARD);
+    std::stringstream text;
+    text << file.rdbuf();
+    TBoardModel model(LoadBoardDeclaration(text.str(), "SecondBoard.rules"));
+    EXPECT_EQ(model.SummaryText(), "Supply: switch 1 OFF, switch 2 OFF; Voltage: 5 V\nCooling: switch 1 OFF; Fan off\n");
+    const TBoardChange quiet = model.Choose(0, 1);
+    EXPECT_EQ(quiet.Steps.size(), 2u);
+    EXPECT_EQ(model.BankValue(0), "01");
+    const TBoardChange hot = model.Choose(0, 2);
+    EXPECT_EQ(model.BankValue(0), "10");
+    EXPECT_EQ(model.BankValue(1), "1");
+    ASSERT_EQ(hot.Steps.size(), 6u);
+    EXPECT_EQ(hot.Steps[4], (TBoardStep{TBoardStep::bsOpenPopup, 1, 0, "", 0}));
+    EXPECT_EQ(model.Sentence(1), "Fan switched on: 24 V needs it.");
+    // The fan off again says nothing more; the sentence about it goes.
+    model.Choose(1, 0);
+    EXPECT_EQ(model.Sentence(1), "");
+    // A press reads "10" back as the item with index 2, 24 V already: nothing changes, no rule acts.
+    EXPECT_TRUE(model.Press(0).Steps.empty());
+    EXPECT_EQ(model.Value(0), 2);
+    EXPECT_EQ(model.Value(1), 0);
+    EXPECT_EQ(model.SummaryLines().back(), "Cooling: switch 1 OFF; Fan off");
 }
 
 }
