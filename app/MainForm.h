@@ -94,9 +94,8 @@ public:
     void ExportSummary1Click(TObject* sender);
     void Print1Click(TObject* sender);
 
-    // The board model's options now, and those the board starts with.
+    // The board model's options now.
     TBoardOptions Options() const;
-    const TBoardOptions& StartOptions() const { return FStartOptions; }
     // Makes the choices one by one, in the order of a settings file's keys, so that the option
     // rules run and show as they do for the user's clicks.
     void ApplyOptions(const TBoardOptions& options);
