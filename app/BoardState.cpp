@@ -1,7 +1,6 @@
 #include "app/BoardState.h"
 
 #include "board/BoardCheck.h"
-#include "framework/core/Files.h"
 #include "framework/core/Resources.h"
 
 #include <utility>
@@ -61,15 +60,4 @@ void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
         if (option >= 0)
             show(model.Choose(option, value));
     }
-}
-
-TBoardOptions ReadSettingsFile(const std::string& path, const TBoardOptions& start)
-{
-    std::string text;
-    try {
-        text = ReadFileContent(path);
-    } catch (const Exception& error) {
-        throw ESettingsError("Settings file " + path + " cannot be read: " + error.what() + ".");
-    }
-    return ReadBoardSettings(text, start, path);
 }

@@ -14,7 +14,3 @@ TBoardOptions BoardOptionsOf(const TBoardModel& model);
 // for the user's clicks; show receives what each choice changed.
 void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
                        const std::function<void(const TBoardChange&)>& show);
-
-// Reads a settings file, starting from the given options for the keys it leaves out; throws
-// ESettingsError naming the file when it cannot be read or used.
-TBoardOptions ReadSettingsFile(const std::string& path, const TBoardOptions& start);

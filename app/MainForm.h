@@ -2,6 +2,7 @@
 
 #include "app/BoardOptions.h"
 #include "board/BoardModel.h"
+#include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 
@@ -144,6 +145,8 @@ private:
     // True while Show sets a control, whose click handler then has nothing to hand on.
     bool FShowing = false;
     TBoardOptions FStartOptions;
+    // Where the next file dialog of this run opens.
+    TDialogFolder FDialogFolder;
 };
 
 extern TMainForm* MainForm;
