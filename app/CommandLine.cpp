@@ -1,11 +1,8 @@
 #include "app/CommandLine.h"
 
-#include "app/BoardOptions.h"
-#include "app/MainForm.h"
-#include "framework/kernel/Application.h"
+#include "app/BoardState.h"
 #include "framework/core/CommandLine.h"
 
-#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -160,27 +157,27 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
     return request;
 }
 
-int RunSummary(const TStartRequest& request, int& argc, char** argv)
+int RunSummary(const TStartRequest& request, int&, char**)
 {
-    // Read before the toolkit opens any file: were standard input closed, that file would take its place.
+    // Read before anything else opens a file: were standard input closed, that file would take its place.
     std::string input;
     if (request.File == StandardInput && !ReadStandardInput(input))
         return UsageExitCode;
-    // The same main window and option rules as on screen, on a platform that needs no display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    SilenceToolkitMessages();
-    TApplication application(argc, argv);
+    // The board's model alone: no window, no application object, no display or platform plugin.
     try {
-        application.Initialize();
-        application.CreateForm(MainForm);
-        TBoardOptions options = MainForm->StartOptions();
-        if (!request.File.empty())
-            options = ReadRequestedSettings(request.File, input, options);
+        TBoardModel model(LoadEmbeddedBoard());
+        const auto showNothing = [](const TBoardChange&) {};
+        TBoardOptions options = BoardOptionsOf(model);
+        if (!request.File.empty()) {
+            ApplyBoardOptions(model, ReadRequestedSettings(request.File, input, options), showNothing);
+            options = BoardOptionsOf(model);
+        }
         for (const std::string& assignment : request.Assignments)
             SetBoardOptionAssignment(options, assignment);
         if (!options.Allowed())
             throw ESettingsError("", "--set", "an mSATA slot needs a Type 2 stack (stack-type=2)");
-        MainForm->ApplyOptions(options);
+        ApplyBoardOptions(model, options, showNothing);
+        std::cout << model.SummaryText() << std::flush;
     } catch (const ESettingsError& error) {
         std::cerr << (error.Place().empty() ? std::string(ProgramName) + ": " + error.what() + "\n"
                                             : ErrorLine(error.Place(), error.Reason()));
@@ -189,6 +186,5 @@ int RunSummary(const TStartRequest& request, int& argc, char** argv)
         std::cerr << ProgramName << ": " << error.what() << std::endl;
         return UsageExitCode;
     }
-    std::cout << MainForm->SummaryText() << std::flush;
     return 0;
 }

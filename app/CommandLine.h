@@ -22,7 +22,7 @@ struct TStartRequest {
 // Misuse, a --set value included, finishes with 2 and "Settings: WHAT: WHY." plus a hint.
 TStartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 
-// Builds the main window off screen, applies the request's settings file and values through
-// its option controls and prints the summary: 0 on success, 2 with one line on standard error,
-// "Settings: WHAT: WHY.", when the settings cannot be read or used.
+// Applies the request's settings file (standard input for "-") and values to the board's model,
+// with its rules, and prints the summary; builds no window and needs no display. 0 on success, 2
+// with one line on standard error, "Settings: WHAT: WHY.", when the settings cannot be read or used.
 int RunSummary(const TStartRequest& request, int& argc, char** argv);

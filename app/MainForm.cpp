@@ -1,10 +1,12 @@
 #include "app/MainForm.h"
 
+#include "app/BoardState.h"
 #include "app/ProgramInfo.h"
 #include "controls/BoardSummary.h"
 #include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"
 #include "framework/core/Files.h"
+#include "framework/core/LayerCast.h"
 #include "framework/core/Resources.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/kernel/Application.h"
@@ -19,6 +21,8 @@
 #include "framework/widgets/RadioGroup.h"
 #include "framework/widgets/StatusBar.h"
 
+#include <algorithm>
+
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -29,40 +33,6 @@ std::string ReadDefinition()
     if (!definition)
         throw Exception("The main window's form definition is missing from the program.");
     return std::move(*definition);
-}
-
-// The character for an option: the code of "0" or "1" XOR the low byte of the index or flag.
-char OptionCharacter(char base, int index)
-{
-    return static_cast<char>(static_cast<unsigned char>(base) ^ static_cast<unsigned char>(index & 0xFF));
-}
-
-// Reading a bank back: bit 0 of the character code, whatever the bank's encoding.
-int IndexOfCharacter(char c)
-{
-    return static_cast<unsigned char>(c) & 1;
-}
-
-std::string WithCharacter(std::string text, int position, char c)
-{
-    if (position >= 1 && position <= static_cast<int>(text.size()))
-        text[position - 1] = c;
-    return text;
-}
-
-// "slot 1", "slot 2" or "slots 1 and 2" for the slots marked.
-std::string SlotsPhrase(bool first, bool second)
-{
-    if (first && second)
-        return "slots 1 and 2";
-    return first ? "slot 1" : "slot 2";
-}
-
-std::string Capitalised(std::string text)
-{
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
 }
 
 // Pages of the summary: at 288 pixels per inch the drawn banks are three times their screen size.
@@ -87,8 +57,10 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner)
     RegisterFrameworkClasses(registry);
     RegisterSetupControls(registry);
     registry.RegisterAbstract<TMainForm>();
+    FModel = std::make_unique<TBoardModel>(LoadEmbeddedBoard());
     TReader(registry, *this).Load(ReadDefinition());
     BindFields();
+    BindModel();
     FStartOptions = Options();
     AddAboutEntry();
     DoCreate();
@@ -122,50 +94,49 @@ void TMainForm::PublishMethods()
 }
 
 template <class T>
-void TMainForm::Bind(T*& field, const char* name, const char* className)
+void TMainForm::Bind(T*& field, const char* name)
 {
-    TComponent* component = FindComponent(name);
-    if (!component || !component->InheritsFrom(className))
-        throw Exception(std::string("The main window's definition lacks the ") + className + " " + name + ".");
-    field = static_cast<T*>(component);
+    field = LayerCast<T>(FindComponent(name));
+    if (!field)
+        throw Exception(std::string("The main window's definition lacks the ") + T::StaticClassName + " " + name + ".");
 }
 
 void TMainForm::BindFields()
 {
-    Bind(MainMenu, "MainMenu", "TMainMenu");
-    Bind(File1, "File1", "TMenuItem");
-    Bind(Help1, "Help1", "TMenuItem");
-    Bind(Howtousethisprogram1, "Howtousethisprogram1", "TMenuItem");
-    Bind(OpenSettings1, "OpenSettings1", "TMenuItem");
-    Bind(SaveSettings1, "SaveSettings1", "TMenuItem");
-    Bind(CopySummary1, "CopySummary1", "TMenuItem");
-    Bind(ExportSummary1, "ExportSummary1", "TMenuItem");
-    Bind(Print1, "Print1", "TMenuItem");
-    Bind(Exit2, "Exit2", "TMenuItem");
-    Bind(TechnicalSupport1, "TechnicalSupport1", "TMenuItem");
-    Bind(BoardImage, "BoardImage", "TBoardImage");
-    Bind(SetSup, "SetSup", "TSetupSupporter");
-    Bind(USBStackTypePanel, "USBStackTypePanel", "TRadioPanel");
-    Bind(USBStackTypeDips, "USBStackTypeDips", "TDipSwitch");
-    Bind(USBStackTypeHighlight, "USBStackTypeHighlight", "TBoardHighlight");
-    Bind(ModePanel, "ModePanel", "TRadioPanel");
-    Bind(WirelessPanel, "WirelessPanel", "TRadioPanel");
+    Bind(MainMenu, "MainMenu");
+    Bind(File1, "File1");
+    Bind(Help1, "Help1");
+    Bind(Howtousethisprogram1, "Howtousethisprogram1");
+    Bind(OpenSettings1, "OpenSettings1");
+    Bind(SaveSettings1, "SaveSettings1");
+    Bind(CopySummary1, "CopySummary1");
+    Bind(ExportSummary1, "ExportSummary1");
+    Bind(Print1, "Print1");
+    Bind(Exit2, "Exit2");
+    Bind(TechnicalSupport1, "TechnicalSupport1");
+    Bind(BoardImage, "BoardImage");
+    Bind(SetSup, "SetSup");
+    Bind(USBStackTypePanel, "USBStackTypePanel");
+    Bind(USBStackTypeDips, "USBStackTypeDips");
+    Bind(USBStackTypeHighlight, "USBStackTypeHighlight");
+    Bind(ModePanel, "ModePanel");
+    Bind(WirelessPanel, "WirelessPanel");
     TLabel** labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8,
                          &Label9, &Label10, &Label11, &Label12, &Label13, &Label14, &Label15};
     for (int i = 0; i < 15; ++i)
-        Bind(*labels[i], ("Label" + std::to_string(i + 1)).c_str(), "TLabel");
-    Bind(ModeDips, "ModeDips", "TDipSwitch");
-    Bind(ModeRadios1, "ModeRadios1", "TRadioGroup");
-    Bind(ModeRadios2, "ModeRadios2", "TRadioGroup");
-    Bind(ModeHighlight, "ModeHighlight", "TBoardHighlight");
-    Bind(WirelessHighlight, "WirelessHighlight", "TBoardHighlight");
-    Bind(WirelessDips, "WirelessDips", "TDipSwitch");
-    Bind(GroupBox1, "GroupBox1", "TGroupBox");
+        Bind(*labels[i], ("Label" + std::to_string(i + 1)).c_str());
+    Bind(ModeDips, "ModeDips");
+    Bind(ModeRadios1, "ModeRadios1");
+    Bind(ModeRadios2, "ModeRadios2");
+    Bind(ModeHighlight, "ModeHighlight");
+    Bind(WirelessHighlight, "WirelessHighlight");
+    Bind(WirelessDips, "WirelessDips");
+    Bind(GroupBox1, "GroupBox1");
     TCheckBox** checks[] = {&WirelessCheck1, &WirelessCheck2, &WirelessCheck3, &WirelessCheck4};
     for (int i = 0; i < 4; ++i)
-        Bind(*checks[i], ("WirelessCheck" + std::to_string(i + 1)).c_str(), "TCheckBox");
-    Bind(USBRadios, "USBRadios", "TRadioGroup");
-    Bind(StackTypeRadios, "StackTypeRadios", "TRadioGroup");
+        Bind(*checks[i], ("WirelessCheck" + std::to_string(i + 1)).c_str());
+    Bind(USBRadios, "USBRadios");
+    Bind(StackTypeRadios, "StackTypeRadios");
 }
 
 void TMainForm::AddAboutEntry()
@@ -211,91 +182,118 @@ void TMainForm::FormCreate(TObject*)
 
 void TMainForm::USBRadiosClick(TObject*)
 {
-    ClearRuleSentence(USBStackTypeHighlight);
-    USBStackTypeDips->SetBinaryValueStr(
-        WithCharacter(USBStackTypeDips->BinaryValueStr(), 1, OptionCharacter('0', USBRadios->ItemIndex())));
+    ChooseFrom(USBRadios);
 }
 
 void TMainForm::StackTypeRadiosClick(TObject*)
 {
-    ClearRuleSentence(USBStackTypeHighlight);
-    USBStackTypeDips->SetBinaryValueStr(
-        WithCharacter(USBStackTypeDips->BinaryValueStr(), 2, OptionCharacter('0', StackTypeRadios->ItemIndex())));
-    if (StackTypeRadios->ItemIndex() == 0)
-        ForceMPCIeSlots();
+    ChooseFrom(StackTypeRadios);
 }
 
 void TMainForm::ModeRadiosClick(TObject* sender)
 {
-    ClearRuleSentence(ModeHighlight);
-    const std::string value{OptionCharacter('1', ModeRadios1->ItemIndex()), OptionCharacter('1', ModeRadios2->ItemIndex())};
-    ModeDips->SetBinaryValueStr(value);
-    auto* group = dynamic_cast<TRadioGroup*>(sender);
-    if (group && group->ItemIndex() != 0)
-        ForceType2Stack();
+    ChooseFrom(sender);
 }
 
 void TMainForm::WirelessCheckClick(TObject* sender)
 {
-    auto* box = dynamic_cast<TCheckBox*>(sender);
-    if (!box)
-        return;
-    const int position = static_cast<int>(box->Tag());
-    WirelessDips->SetBinaryValueStr(
-        WithCharacter(WirelessDips->BinaryValueStr(), position, OptionCharacter('1', box->Checked() ? 1 : 0)));
+    ChooseFrom(sender);
 }
 
 void TMainForm::USBStackTypeDipsMouseDown(TObject*, TMouseButton button, TShiftState, int, int)
 {
-    if (button != mbLeft)
-        return;
-    const std::string value = USBStackTypeDips->BinaryValueStr();
-    if (value.size() < 2)
-        return;
-    USBRadios->SetItemIndex(IndexOfCharacter(value[0]));
-    StackTypeRadios->SetItemIndex(IndexOfCharacter(value[1]));
-    if (value[1] == '1')
-        ForceMPCIeSlots();
+    if (button == mbLeft)
+        PressOn(USBStackTypeDips);
 }
 
 void TMainForm::ModeDipsMouseDown(TObject*, TMouseButton button, TShiftState, int, int)
 {
-    if (button != mbLeft)
-        return;
-    const std::string value = ModeDips->BinaryValueStr();
-    if (value.size() < 2)
-        return;
-    ModeRadios1->SetItemIndex(IndexOfCharacter(value[0]));
-    ModeRadios2->SetItemIndex(IndexOfCharacter(value[1]));
-    if (ModeRadios1->ItemIndex() != 0 || ModeRadios2->ItemIndex() != 0)
-        ForceType2Stack();
+    if (button == mbLeft)
+        PressOn(ModeDips);
 }
 
-void TMainForm::ForceType2Stack()
+void TMainForm::ChooseFrom(const TObject* control)
 {
-    if (StackTypeRadios->ItemIndex() == 1)
+    if (FShowing)
         return;
-    StackTypeRadios->SetItemIndex(1);
-    OpenPopupThroughMenu(USBStackTypeHighlight);
-    const bool first = ModeRadios1->ItemIndex() != 0;
-    const bool second = ModeRadios2->ItemIndex() != 0;
-    ShowRuleSentence(USBStackTypeHighlight, "Type 2 stack selected: " + SlotsPhrase(first, second) +
-                                                (first && second ? " are" : " is") + " set to mSATA.");
+    const auto found = std::find(FOptionControls.begin(), FOptionControls.end(), control);
+    if (found == FOptionControls.end())
+        return;
+    const int option = static_cast<int>(found - FOptionControls.begin());
+    int value = 0;
+    if (const auto* group = LayerCast<TRadioGroup>(*found))
+        value = group->ItemIndex();
+    else if (const auto* box = LayerCast<TCheckBox>(*found))
+        value = box->Checked() ? 1 : 0;
+    ShowChange(FModel->Choose(option, value));
 }
 
-void TMainForm::ForceMPCIeSlots()
+void TMainForm::PressOn(const TObject* bank)
 {
-    if (ModeRadios1->ItemIndex() == 0 && ModeRadios2->ItemIndex() == 0)
-        return;
-    const std::string changedSlots = Capitalised(SlotsPhrase(ModeRadios1->ItemIndex() != 0, ModeRadios2->ItemIndex() != 0));
-    ModeRadios1->SetItemIndex(0);
-    ModeRadios2->SetItemIndex(0);
-    OpenPopupThroughMenu(ModeHighlight);
-    // A Type 1 stack is the usual cause; a press on the USB and CPU type bank is the other.
-    ShowRuleSentence(ModeHighlight, changedSlots + " set to mPCIe" +
-                                        (StackTypeRadios->ItemIndex() == 0
-                                             ? ": a Type 1 stack has no mSATA slots."
-                                             : " by the press on the USB and CPU type switches."));
+    const auto found = std::find(FBankControls.begin(), FBankControls.end(), bank);
+    if (found != FBankControls.end())
+        ShowChange(FModel->Press(static_cast<int>(found - FBankControls.begin())));
+}
+
+void TMainForm::ShowChange(const TBoardChange& change)
+{
+    for (const TBoardStep& step : change.Steps) {
+        switch (step.Kind) {
+        case TBoardStep::bsOption: ShowOptionValue(step.Index, step.Value); break;
+        case TBoardStep::bsBank: FBankControls[step.Index]->SetBinaryValueStr(step.Text); break;
+        case TBoardStep::bsOpenPopup: OpenPopupThroughMenu(FBankPopups[step.Index]); break;
+        case TBoardStep::bsSentence: ShowRuleSentence(FBankPopups[step.Index], step.Text); break;
+        }
+    }
+}
+
+void TMainForm::ShowOptionValue(int option, int value)
+{
+    const bool showing = FShowing;
+    FShowing = true;
+    if (auto* group = LayerCast<TRadioGroup>(FOptionControls[option]))
+        group->SetItemIndex(value);
+    else if (auto* box = LayerCast<TCheckBox>(FOptionControls[option]))
+        box->SetChecked(value != 0);
+    FShowing = showing;
+}
+
+void TMainForm::BindModel()
+{
+    const TBoardDeclaration& board = FModel->Declaration();
+    const auto mismatch = [](const std::string& what, int line) {
+        return Exception("The board declaration's " + what + " (line " + std::to_string(line) +
+                         ") is not in the main window's form definition.");
+    };
+    for (const TBankDeclaration& bank : board.Banks) {
+        auto* dips = LayerCast<TDipSwitch>(FindComponent(bank.Id));
+        auto* highlight = LayerCast<TBoardHighlight>(FindComponent(bank.Popup));
+        if (!dips || dips->NumSwitches() != bank.Switches)
+            throw mismatch("bank " + bank.Id + " with " + std::to_string(bank.Switches) + " switches", bank.Line);
+        if (!highlight || WithoutMnemonics(highlight->Title()) != bank.Title)
+            throw mismatch("highlight " + bank.Popup + " titled \"" + bank.Title + "\"", bank.Line);
+        FBankControls.push_back(dips);
+        FBankPopups.push_back(highlight);
+    }
+    for (const TOptionDeclaration& option : board.Options) {
+        TComponent* component = FindComponent(option.Control);
+        bool same = false;
+        if (const auto* group = LayerCast<TRadioGroup>(component)) {
+            same = option.Kind == TOptionDeclaration::okRadio && WithoutMnemonics(group->Caption()) == option.Caption &&
+                   group->Items().Count() == static_cast<int>(option.Values.size());
+            for (int i = 0; same && i < group->Items().Count(); ++i)
+                same = WithoutMnemonics(group->Items()[i]) == option.Values[i].Caption;
+        } else if (const auto* box = LayerCast<TCheckBox>(component)) {
+            same = option.Kind == TOptionDeclaration::okCheck && WithoutMnemonics(box->Caption()) == option.Caption;
+        }
+        if (!same)
+            throw mismatch("option " + option.Id + " shown by " + option.Control, option.Line);
+        FOptionControls.push_back(static_cast<TControl*>(component));
+    }
+    for (std::size_t option = 0; option < FOptionControls.size(); ++option)
+        ShowOptionValue(static_cast<int>(option), FModel->Value(static_cast<int>(option)));
+    for (std::size_t bank = 0; bank < FBankControls.size(); ++bank)
+        FBankControls[bank]->SetBinaryValueStr(FModel->BankValue(static_cast<int>(bank)));
 }
 
 void TMainForm::OpenPopupThroughMenu(const TBoardHighlight* highlight)
@@ -316,43 +314,19 @@ void TMainForm::ShowRuleSentence(const TBoardHighlight* highlight, const std::st
         popup->PopupStatus()->Panels()[0]->SetText(sentence);
 }
 
-void TMainForm::ClearRuleSentence(const TBoardHighlight* highlight)
-{
-    ShowRuleSentence(highlight, "");
-}
-
 TBoardOptions TMainForm::Options() const
 {
-    TBoardOptions options;
-    options.UsbLane = USBRadios->ItemIndex();
-    options.StackType = StackTypeRadios->ItemIndex();
-    options.SlotMode = {ModeRadios1->ItemIndex(), ModeRadios2->ItemIndex()};
-    const TCheckBox* boxes[] = {WirelessCheck1, WirelessCheck2, WirelessCheck3, WirelessCheck4};
-    for (int slot = 0; slot < 4; ++slot)
-        options.Wireless[slot] = boxes[slot]->Checked();
-    return options;
+    return BoardOptionsOf(*FModel);
 }
 
 void TMainForm::ApplyOptions(const TBoardOptions& options)
 {
-    USBRadios->SetItemIndex(options.UsbLane);
-    StackTypeRadios->SetItemIndex(options.StackType);
-    ModeRadios1->SetItemIndex(options.SlotMode[0]);
-    ModeRadios2->SetItemIndex(options.SlotMode[1]);
-    TCheckBox* boxes[] = {WirelessCheck1, WirelessCheck2, WirelessCheck3, WirelessCheck4};
-    for (int slot = 0; slot < 4; ++slot)
-        boxes[slot]->SetChecked(options.Wireless[slot]);
+    ApplyBoardOptions(*FModel, options, [this](const TBoardChange& change) { ShowChange(change); });
 }
 
 void TMainForm::OpenSettingsFile(const std::string& path)
 {
-    std::string text;
-    try {
-        text = ReadFileContent(path);
-    } catch (const Exception& error) {
-        throw ESettingsError("Settings file " + path + " cannot be read: " + error.what() + ".");
-    }
-    ApplyOptions(ReadBoardSettings(text, FStartOptions, path));
+    ApplyOptions(ReadBoardSettingsFile(path, FStartOptions));
 }
 
 bool TMainForm::OpenSettingsFileReporting(const std::string& path)
@@ -377,12 +351,12 @@ void TMainForm::SaveSettingsFile(const std::string& path) const
 
 std::string TMainForm::SummaryText() const
 {
-    return BoardSummaryText(*BoardImage);
+    return FModel->SummaryText();
 }
 
 void TMainForm::ComposeSummaryPage(TPageDocument& page)
 {
-    ComposeBoardSummaryPage(page, *BoardImage, SetSup->CardNameA() + " switch settings");
+    ComposeBoardSummaryPage(page, *BoardImage, SetSup->CardNameA() + " switch settings", SummaryText());
 }
 
 void TMainForm::ExportSummary(const std::string& path)

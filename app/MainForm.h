@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/BoardOptions.h"
+#include "board/BoardModel.h"
 #include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
+
+#include <memory>
 
 class TMainMenu;
 class TMenuItem;
@@ -19,7 +22,8 @@ class TCheckBox;
 class TPageDocument;
 
 // The assistant's one main window: menu, board picture and the board's option panels, all
-// created from its form definition, and the option rules that keep options and banks in step.
+// created from its form definition. The board's model (its declaration's banks, options and rules)
+// holds the options; the window hands each choice to it and shows what changed.
 class TMainForm : public TForm {
     LAYER_CLASS(TMainForm, TForm)
 public:
@@ -91,11 +95,10 @@ public:
     void ExportSummary1Click(TObject* sender);
     void Print1Click(TObject* sender);
 
-    // The options the controls show now, and those the form definition starts with.
+    // The board model's options now.
     TBoardOptions Options() const;
-    const TBoardOptions& StartOptions() const { return FStartOptions; }
-    // Makes the choices through the option controls, in the order of a settings file's keys, so
-    // the option rules run as they do for the user's clicks.
+    // Makes the choices one by one, in the order of a settings file's keys, so that the option
+    // rules run and show as they do for the user's clicks.
     void ApplyOptions(const TBoardOptions& options);
     // Reads a settings file and applies it; throws ESettingsError, changing nothing, when the
     // file cannot be read or used.
@@ -112,22 +115,35 @@ public:
     const TMethodTable* PublishedMethods() const override { return &FMethods; }
 
 private:
-    void ForceType2Stack();
-    void ForceMPCIeSlots();
+    // Hands the choice that a control shows to the model, and shows what it changed.
+    void ChooseFrom(const TObject* control);
+    void PressOn(const TObject* bank);
+    // Shows each step on the controls, in order: values, banks, popups opened, sentences.
+    void ShowChange(const TBoardChange& change);
+    void ShowOptionValue(int option, int value);
+    // Finds the declaration's controls and highlights; throws Exception where the form definition
+    // lacks one or shows it otherwise.
+    void BindModel();
     // Opens a highlight's popup by clicking its unchecked entry under "&Settings".
     void OpenPopupThroughMenu(const TBoardHighlight* highlight);
     // The sentence that tells, in a popup's status bar, why a rule changed its options.
     void ShowRuleSentence(const TBoardHighlight* highlight, const std::string& sentence);
-    void ClearRuleSentence(const TBoardHighlight* highlight);
     void ReportFailure(const std::string& text);
     void ComposeSummaryPage(TPageDocument& page);
     void PublishMethods();
     void BindFields();
     void AddAboutEntry();
     template <class T>
-    void Bind(T*& field, const char* name, const char* className);
+    void Bind(T*& field, const char* name);
 
     TMethodTable FMethods;
+    std::unique_ptr<TBoardModel> FModel;
+    // Per option, per bank: the controls that show them, and the highlight whose popup shows a bank.
+    std::vector<TControl*> FOptionControls;
+    std::vector<TDipSwitch*> FBankControls;
+    std::vector<TBoardHighlight*> FBankPopups;
+    // True while Show sets a control, whose click handler then has nothing to hand on.
+    bool FShowing = false;
     TBoardOptions FStartOptions;
     // Where the next file dialog of this run opens.
     TDialogFolder FDialogFolder;

@@ -2,12 +2,11 @@
 
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
-#include "controls/DipSwitch.h"
 #include "controls/RadioPanel.h"
-#include "framework/widgets/CheckBox.h"
-#include "framework/widgets/GroupBox.h"
+#include "framework/core/LayerCast.h"
 #include "framework/widgets/PageDocument.h"
-#include "framework/widgets/RadioGroup.h"
+
+#include <vector>
 
 namespace {
 
@@ -20,11 +19,8 @@ std::vector<const TBoardHighlight*> PanelHighlights(const TBoardImage& board)
 {
     std::vector<const TBoardHighlight*> highlights;
     for (int i = 0; i < board.ControlCount(); ++i) {
-        TControl* control = board.Controls(i);
-        if (!control->InheritsFrom("TBoardHighlight"))
-            continue;
-        const auto* highlight = static_cast<const TBoardHighlight*>(control);
-        if (!highlight->RadioPanel())
+        const auto* highlight = LayerCast<TBoardHighlight>(board.Controls(i));
+        if (!highlight || !highlight->RadioPanel())
             continue;
         bool seen = false;
         for (const TBoardHighlight* other : highlights)
@@ -33,42 +29,6 @@ std::vector<const TBoardHighlight*> PanelHighlights(const TBoardImage& board)
             highlights.push_back(highlight);
     }
     return highlights;
-}
-
-std::string JoinedBy(const std::vector<std::string>& parts, const std::string& separator)
-{
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : separator) + part;
-    return text;
-}
-
-void CollectParts(const TWinControl& parent, std::vector<std::string>& switches, std::vector<std::string>& options)
-{
-    std::vector<std::string> boxes;
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        TControl* control = parent.Controls(i);
-        if (control->InheritsFrom("TDipSwitch")) {
-            switches.push_back(control->AccessibleDescription());
-        } else if (control->InheritsFrom("TRadioGroup")) {
-            const auto* group = static_cast<const TRadioGroup*>(control);
-            const int index = group->ItemIndex();
-            const std::string item = index >= 0 && index < group->Items().Count() ? group->Items()[index] : "none";
-            options.push_back(WithoutMnemonics(group->Caption()) + ": " + WithoutMnemonics(item));
-        } else if (control->InheritsFrom("TCheckBox")) {
-            const auto* box = static_cast<const TCheckBox*>(control);
-            boxes.push_back(WithoutMnemonics(box->Caption()) + (box->Checked() ? " on" : " off"));
-        } else if (control->IsWindowed()) {
-            std::vector<std::string> inner;
-            CollectParts(*static_cast<const TWinControl*>(control), switches, inner);
-            const bool titled = control->InheritsFrom("TGroupBox") && !control->Caption().empty() && !inner.empty();
-            if (titled)
-                options.push_back(WithoutMnemonics(control->Caption()) + ": " + JoinedBy(inner, ", "));
-            else
-                options.insert(options.end(), inner.begin(), inner.end());
-        }
-    }
-    options.insert(options.end(), boxes.begin(), boxes.end());
 }
 
 }
@@ -86,29 +46,8 @@ std::string WithoutMnemonics(const std::string& caption)
     return text;
 }
 
-std::vector<std::string> BoardSummaryLines(const TBoardImage& board)
-{
-    std::vector<std::string> lines;
-    for (const TBoardHighlight* highlight : PanelHighlights(board)) {
-        std::vector<std::string> switches;
-        std::vector<std::string> options;
-        CollectParts(*highlight->RadioPanel(), switches, options);
-        std::vector<std::string> parts{JoinedBy(switches, "; ")};
-        parts.insert(parts.end(), options.begin(), options.end());
-        lines.push_back(WithoutMnemonics(highlight->Title()) + ": " + JoinedBy(parts, "; "));
-    }
-    return lines;
-}
-
-std::string BoardSummaryText(const TBoardImage& board)
-{
-    std::string text;
-    for (const std::string& line : BoardSummaryLines(board))
-        text += line + "\n";
-    return text;
-}
-
-void ComposeBoardSummaryPage(TPageDocument& page, TBoardImage& board, const std::string& heading)
+void ComposeBoardSummaryPage(TPageDocument& page, TBoardImage& board, const std::string& heading,
+                             const std::string& summaryText)
 {
     const int width = page.Width() - 2 * PageMargin;
     page.SetTitle(heading);
@@ -127,5 +66,5 @@ void ComposeBoardSummaryPage(TPageDocument& page, TBoardImage& board, const std:
         page.AddControlPicture(*panel, {PageMargin, top});
         top += panel->ClientHeight() + PartGap;
     }
-    page.AddText(BoardSummaryText(board), Bounds(PageMargin, top, width, page.Height() - top - PageMargin / 2), 8);
+    page.AddText(summaryText, Bounds(PageMargin, top, width, page.Height() - top - PageMargin / 2), 8);
 }

@@ -1,22 +1,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 class TBoardImage;
 class TBoardHighlight;
 class TPageDocument;
 
-// The board's switch banks in words, one line per highlight that has a radio panel, in the board's
-// order (the order of the highlights' menu entries): the title, a colon, the switch positions as
-// the bank describes them to screen readers, then the panel's options, e.g.
-// "USB & CPU Type: switch 1 OFF, switch 2 ON; USB Lane: USB #0; PCIe/104 Stack: Type 2".
-std::vector<std::string> BoardSummaryLines(const TBoardImage& board);
-std::string BoardSummaryText(const TBoardImage& board);
-
 // A page with the heading, the board photograph, each panel's drawn bank and labels under its
-// title, and the summary text.
-void ComposeBoardSummaryPage(TPageDocument& page, TBoardImage& board, const std::string& heading);
+// title, and the summary text given.
+void ComposeBoardSummaryPage(TPageDocument& page, TBoardImage& board, const std::string& heading,
+                             const std::string& summaryText);
 
 // A caption as the user reads it: "&x" marks gone, "&&" shown as "&".
 std::string WithoutMnemonics(const std::string& caption);

@@ -433,8 +433,3 @@ TPoint GetCursorPos()
 {
     return Screen ? Screen->CursorPos() : TPoint{};
 }
-
-void SilenceToolkitMessages()
-{
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-}

@@ -185,6 +185,3 @@ TPoint GetCursorPos();
 
 // TApplication::RunKeyboardAction of the application object; without one the action just runs.
 void RunKeyboardAction(const std::function<void()>& action);
-
-// Drops the toolkit's own diagnostic messages, for runs whose standard error is read by scripts.
-void SilenceToolkitMessages();

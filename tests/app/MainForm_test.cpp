@@ -505,8 +505,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Act::SelectStack, 1}, {Act::SelectSlot1, 1}, {Act::SelectSlot1, 0}}, "01", "11", "0000", {}},
         Scenario{"PressOnModeBankSwapsElevenToZeroZero", {{Act::PressModeBank}}, "01", "00", "0000", {USB},
                  "Type 2 stack selected: slot 1 is set to mSATA."},
-        Scenario{"PressOnModeBankTwiceSwapsBack", {{Act::PressModeBank}, {Act::PressModeBank}}, "01", "11", "0000", {USB},
-                 "Type 2 stack selected: slot 1 is set to mSATA."},
+        // The second press returns slot 1 to mPCIe, so the sentence that it is on mSATA goes.
+        Scenario{"PressOnModeBankTwiceSwapsBack", {{Act::PressModeBank}, {Act::PressModeBank}}, "01", "11", "0000", {USB}},
         Scenario{"PressOnModeBankSwapsTenToZeroOne", {{Act::SelectStack, 1}, {Act::SelectSlot2, 1}, {Act::PressModeBank}},
                  "01", "01", "0000", {}},
         Scenario{"PressOnModeBankSwapsZeroZeroToElevenKeepingTypeTwo",

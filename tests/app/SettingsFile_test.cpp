@@ -128,6 +128,18 @@ TEST_F(SettingsFileTest, OpeningRunsTheRulesAsClicksDoAndReportsAForcedChange)
               "Slot 1 set to mPCIe: a Type 1 stack has no mSATA slots.");
 }
 
+TEST_F(SettingsFileTest, ASentenceGoesWhenTheFileChangesWhatItSays)
+{
+    UserSelects(Form->ModeRadios1, 1);
+    Application->ProcessMessages();
+    TStatusBar* status = Form->USBStackTypeHighlight->Popup()->PopupStatus();
+    ASSERT_EQ(status->AccessibleName(), "Type 2 stack selected: slot 1 is set to mSATA.");
+    // The stack stays Type 2 and slot 1 returns to mPCIe: the sentence is no longer true.
+    Form->OpenSettingsFile(FileWith("mpcie.ini", "[options]\nstack-type=2\nslot1=mpcie\n"));
+    EXPECT_EQ(status->AccessibleName(), "");
+    EXPECT_EQ(Banks(), (std::vector<std::string>{"01", "11", "0000"}));
+}
+
 TEST_F(SettingsFileTest, MissingKeysTakeTheStartValue)
 {
     MakeChoices();

@@ -71,6 +71,12 @@ with tempfile.TemporaryDirectory() as folder:
     expect(["--help"], 0, stdout_has="Usage: Settings [options] [FILE]")
     expect(["--version"], 0, stdout="Settings %s\n" % VERSION)
     expect(["--summary"], 0, stdout=START)
+    # The summary comes from the board's model alone: no platform plugin is even looked for.
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    traced = subprocess.run([PROGRAM, "--summary"], capture_output=True, text=True, timeout=60,
+                            env=dict(environment, QT_QPA_PLATFORM="no-such-platform", LD_DEBUG="files"))
+    check(traced.returncode == 0 and traced.stdout == START, "--summary works with an unusable platform plugin", traced)
+    check("/platforms/" not in traced.stderr, "--summary loads no platform plugin")
     expect(["--summary", good, "--set", "wireless-slot2=off"], 0, stdout=CHOSEN)
     expect(["--summary", commented], 0, stdout=(
         "USB & CPU Type: switch 1 OFF, switch 2 ON; USB Lane: USB #0; PCIe/104 Stack: Type 2\n"

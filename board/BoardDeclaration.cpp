@@ -1,0 +1,577 @@
+#include "board/BoardDeclaration.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr int MostSwitches = 32;
+
+bool Digits(const std::string& text, std::size_t longest)
+{
+    return !text.empty() && text.size() <= longest &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+struct TToken {
+    std::string Text;
+    bool Quoted = false;
+};
+
+// One statement: its line and its tokens; "=" is a token of its own.
+struct TStatement {
+    int Line = 0;
+    std::vector<TToken> Tokens;
+};
+
+// A condition as written, resolved once every option is known.
+struct TWrittenCondition {
+    std::string Option;
+    std::string Value;
+    int Line = 0;
+};
+
+struct TWrittenRule {
+    std::vector<TWrittenCondition> When, If, Set;
+    std::string PressBank;
+    std::vector<std::pair<std::vector<TWrittenCondition>, std::string>> Sentences;
+    std::vector<int> SentenceLines;
+};
+
+class TDeclarationReader {
+public:
+    TDeclarationReader(const std::string& text, const std::string& source) : FText(text), FSource(source) {}
+
+    TBoardDeclaration Read()
+    {
+        for (const TStatement& statement : Statements())
+            Apply(statement);
+        if (FBoard.Board.empty())
+            Fail(1, "the declaration names no board (a \"board NAME\" line)");
+        if (FBoard.Banks.empty())
+            Fail(1, "the declaration has no bank");
+        CheckBanksAndOptions();
+        ResolveRules();
+        CheckRulesAgreeWithEachOther();
+        return FBoard;
+    }
+
+private:
+    [[noreturn]] void Fail(int line, const std::string& message) const
+    {
+        throw EBoardDeclaration(FSource + ", line " + std::to_string(line) + ": " + message + ".");
+    }
+
+    static std::string Quoted(const std::string& text)
+    {
+        constexpr std::size_t Longest = 40;
+        return "\"" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "\"";
+    }
+
+    std::vector<TStatement> Statements() const
+    {
+        std::vector<TStatement> statements;
+        std::size_t start = 0;
+        for (int line = 1; start <= FText.size(); ++line) {
+            std::size_t end = FText.find('\n', start);
+            if (end == std::string::npos)
+                end = FText.size();
+            TStatement statement{line, Tokens(FText.substr(start, end - start), line)};
+            if (!statement.Tokens.empty())
+                statements.push_back(std::move(statement));
+            start = end + 1;
+        }
+        return statements;
+    }
+
+    std::vector<TToken> Tokens(const std::string& text, int line) const
+    {
+        std::vector<TToken> tokens;
+        std::size_t i = 0;
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+        for (char c : text)
+            if ((static_cast<unsigned char>(c) < 0x20 && !blank(c)) || c == 0x7F)
+                Fail(line, "a control character stands in the line");
+        while (i < text.size()) {
+            const char c = text[i];
+            if (blank(c)) {
+                ++i;
+            } else if (c == '#') {
+                break;
+            } else if (c == '=') {
+                tokens.push_back({"=", false});
+                ++i;
+            } else if (c == '"') {
+                const std::size_t close = text.find('"', i + 1);
+                if (close == std::string::npos)
+                    Fail(line, "a quoted text is not closed");
+                tokens.push_back({text.substr(i + 1, close - i - 1), true});
+                i = close + 1;
+            } else {
+                std::size_t end = i;
+                while (end < text.size() && !blank(text[end]) && text[end] != '=' && text[end] != '"' &&
+                       text[end] != '#')
+                    ++end;
+                tokens.push_back({text.substr(i, end - i), false});
+                i = end;
+            }
+        }
+        return tokens;
+    }
+
+    void Apply(const TStatement& s)
+    {
+        const std::string& keyword = s.Tokens[0].Text;
+        if (s.Tokens[0].Quoted)
+            Fail(s.Line, "a line starts with a keyword, not with the text " + Quoted(keyword));
+        if (keyword == "board")
+            ReadBoard(s);
+        else if (keyword == "bank")
+            ReadBank(s);
+        else if (keyword == "radio" || keyword == "check")
+            ReadOption(s);
+        else if (keyword == "item" || keyword == "on" || keyword == "off")
+            ReadValue(s);
+        else if (keyword == "rule")
+            ReadRule(s);
+        else if (keyword == "when" || keyword == "if" || keyword == "set" || keyword == "say")
+            ReadRulePart(s);
+        else
+            Fail(s.Line, "unknown keyword " + Quoted(keyword));
+    }
+
+    void ReadBoard(const TStatement& s)
+    {
+        if (s.Tokens.size() != 2 || s.Tokens[1].Text.empty())
+            Fail(s.Line, "\"board\" takes the board's name");
+        if (!FBoard.Board.empty())
+            Fail(s.Line, "the board is named twice");
+        FBoard.Board = s.Tokens[1].Text;
+    }
+
+    // The attributes after a statement's name: "key value" pairs and flags.
+    std::map<std::string, std::string> Attributes(const TStatement& s, const std::set<std::string>& keys,
+                                                  const std::set<std::string>& flags, std::size_t from) const
+    {
+        std::map<std::string, std::string> found;
+        for (std::size_t i = from; i < s.Tokens.size(); ++i) {
+            const TToken& token = s.Tokens[i];
+            if (token.Quoted || (!keys.count(token.Text) && !flags.count(token.Text)))
+                Fail(s.Line, "unknown attribute " + Quoted(token.Text) + " of \"" + s.Tokens[0].Text + "\"");
+            if (found.count(token.Text))
+                Fail(s.Line, "the attribute " + Quoted(token.Text) + " is given twice");
+            if (flags.count(token.Text)) {
+                found[token.Text] = "";
+                continue;
+            }
+            if (i + 1 >= s.Tokens.size() || (s.Tokens[i + 1].Text == "=" && !s.Tokens[i + 1].Quoted))
+                Fail(s.Line, "the attribute " + Quoted(token.Text) + " has no value");
+            found[token.Text] = s.Tokens[++i].Text;
+        }
+        return found;
+    }
+
+    std::string Name(const TStatement& s, const char* what) const
+    {
+        if (s.Tokens.size() < 2 || s.Tokens[1].Quoted || s.Tokens[1].Text == "=")
+            Fail(s.Line, std::string("\"") + s.Tokens[0].Text + "\" takes " + what + " first");
+        return s.Tokens[1].Text;
+    }
+
+    static bool Has(const std::map<std::string, std::string>& attributes, const char* key)
+    {
+        return attributes.count(key) > 0;
+    }
+
+    void ReadBank(const TStatement& s)
+    {
+        TBankDeclaration bank;
+        bank.Id = Name(s, "the switch bank's name");
+        bank.Line = s.Line;
+        if (FBoard.FindBank(bank.Id) >= 0)
+            Fail(s.Line, "the bank " + Quoted(bank.Id) + " is declared twice");
+        const auto attributes = Attributes(s, {"switches", "popup", "title"}, {"press"}, 2);
+        for (const char* key : {"switches", "popup", "title"})
+            if (!Has(attributes, key))
+                Fail(s.Line, "the bank " + Quoted(bank.Id) + " has no \"" + key + "\"");
+        const std::string& count = attributes.at("switches");
+        if (!Digits(count, 2) || std::stoi(count) < 1 || std::stoi(count) > MostSwitches)
+            Fail(s.Line, "the bank " + Quoted(bank.Id) + " must have 1 to 32 switches, not " + Quoted(count));
+        bank.Switches = std::stoi(count);
+        bank.Popup = attributes.at("popup");
+        bank.Title = attributes.at("title");
+        bank.Press = Has(attributes, "press");
+        FBoard.Banks.push_back(bank);
+        FOption = -1;
+        FRule = -1;
+    }
+
+    void ReadOption(const TStatement& s)
+    {
+        if (FBoard.Banks.empty() || FRule >= 0)
+            Fail(s.Line, "\"" + s.Tokens[0].Text + "\" stands outside a bank");
+        TOptionDeclaration option;
+        option.Kind = s.Tokens[0].Text == "radio" ? TOptionDeclaration::okRadio : TOptionDeclaration::okCheck;
+        option.Id = Name(s, "the option's name");
+        option.Line = s.Line;
+        option.Bank = static_cast<int>(FBoard.Banks.size()) - 1;
+        if (FBoard.FindOption(option.Id) >= 0)
+            Fail(s.Line, "the option " + Quoted(option.Id) + " is declared twice");
+        const bool check = option.Kind == TOptionDeclaration::okCheck;
+        const auto attributes = check ? Attributes(s, {"control", "caption", "group", "start"}, {}, 2)
+                                      : Attributes(s, {"control", "caption", "start"}, {}, 2);
+        for (const char* key : {"control", "caption"})
+            if (!Has(attributes, key))
+                Fail(s.Line, "the option " + Quoted(option.Id) + " has no \"" + key + "\"");
+        option.Control = attributes.at("control");
+        option.Caption = attributes.at("caption");
+        option.Group = Has(attributes, "group") ? attributes.at("group") : "";
+        for (const TOptionDeclaration& other : FBoard.Options)
+            if (other.Control == option.Control)
+                Fail(s.Line, "the control " + Quoted(option.Control) + " already shows the option " +
+                                 Quoted(other.Id) + " (line " + std::to_string(other.Line) + ")");
+        if (check)
+            option.Values = {TOptionValue{"off", {}, 0}, TOptionValue{"on", {}, 0}};
+        FStarts.push_back(Has(attributes, "start") ? attributes.at("start") : "");
+        FBoard.Options.push_back(option);
+        FOption = static_cast<int>(FBoard.Options.size()) - 1;
+    }
+
+    void ReadValue(const TStatement& s)
+    {
+        const std::string& keyword = s.Tokens[0].Text;
+        if (FOption < 0 || FRule >= 0)
+            Fail(s.Line, "\"" + keyword + "\" stands outside an option");
+        TOptionDeclaration& option = FBoard.Options[FOption];
+        const bool item = keyword == "item";
+        if (item != (option.Kind == TOptionDeclaration::okRadio))
+            Fail(s.Line, "\"" + keyword + "\" belongs to " + (item ? "a radio group" : "a check box") + ", and " +
+                             Quoted(option.Id) + " is not one");
+        std::size_t next = 1;
+        TOptionValue* value = nullptr;
+        if (item) {
+            if (s.Tokens.size() < 2 || (s.Tokens[1].Text == "=" && !s.Tokens[1].Quoted))
+                Fail(s.Line, "\"item\" takes the item's caption first");
+            if (FBoard.FindValue(FOption, s.Tokens[1].Text) >= 0)
+                Fail(s.Line, "the item " + Quoted(s.Tokens[1].Text) + " is declared twice");
+            option.Values.push_back({s.Tokens[1].Text, {}, s.Line});
+            value = &option.Values.back();
+            next = 2;
+        } else {
+            value = &option.Values[keyword == "on" ? 1 : 0];
+            if (value->Line)
+                Fail(s.Line, "\"" + keyword + "\" is given twice for " + Quoted(option.Id));
+            value->Line = s.Line;
+        }
+        ReadSwitches(s, next, option, *value);
+    }
+
+    // "N = ON" or "N = OFF", one or more.
+    void ReadSwitches(const TStatement& s, std::size_t from, const TOptionDeclaration& option, TOptionValue& value)
+    {
+        const TBankDeclaration& bank = FBoard.Banks[option.Bank];
+        if (from >= s.Tokens.size())
+            Fail(s.Line, "the value sets no switch (write e.g. \"1 = ON\")");
+        for (std::size_t i = from; i < s.Tokens.size(); i += 3) {
+            if (i + 2 >= s.Tokens.size() || s.Tokens[i + 1].Text != "=" || s.Tokens[i + 1].Quoted)
+                Fail(s.Line, "a switch is set as \"N = ON\" or \"N = OFF\"");
+            const std::string& number = s.Tokens[i].Text;
+            const std::string& position = s.Tokens[i + 2].Text;
+            if (!Digits(number, 9))
+                Fail(s.Line, Quoted(number) + " is not a switch number");
+            const int index = std::stoi(number);
+            if (index < 1 || index > bank.Switches)
+                Fail(s.Line, "switch " + number + " does not exist: the bank " + Quoted(bank.Id) + " has " +
+                                 std::to_string(bank.Switches) + " switch" + (bank.Switches == 1 ? "" : "es"));
+            if (position != "ON" && position != "OFF")
+                Fail(s.Line, "a switch is ON or OFF, not " + Quoted(position));
+            for (const TSwitchSetting& setting : value.Switches)
+                if (setting.Switch == index)
+                    Fail(s.Line, "switch " + number + " is set twice");
+            value.Switches.push_back({index, position == "ON"});
+        }
+    }
+
+    void ReadRule(const TStatement& s)
+    {
+        TRuleDeclaration rule;
+        rule.Name = Name(s, "the rule's name");
+        rule.Line = s.Line;
+        if (s.Tokens.size() != 2)
+            Fail(s.Line, "\"rule\" takes only the rule's name");
+        for (const TRuleDeclaration& other : FBoard.Rules)
+            if (other.Name == rule.Name)
+                Fail(s.Line, "the rule " + Quoted(rule.Name) + " is declared twice");
+        FBoard.Rules.push_back(rule);
+        FWritten.emplace_back();
+        FRule = static_cast<int>(FBoard.Rules.size()) - 1;
+        FOption = -1;
+    }
+
+    // "OPTION = VALUE" from token `from`; returns the index after it.
+    std::size_t ReadCondition(const TStatement& s, std::size_t from, TWrittenCondition& condition) const
+    {
+        if (from + 2 >= s.Tokens.size() || s.Tokens[from].Quoted || s.Tokens[from + 1].Text != "=" ||
+            s.Tokens[from + 1].Quoted)
+            Fail(s.Line, "a condition is written \"OPTION = VALUE\"");
+        condition = {s.Tokens[from].Text, s.Tokens[from + 2].Text, s.Line};
+        return from + 3;
+    }
+
+    void ReadRulePart(const TStatement& s)
+    {
+        const std::string& keyword = s.Tokens[0].Text;
+        if (FRule < 0)
+            Fail(s.Line, "\"" + keyword + "\" stands outside a rule");
+        TWrittenRule& rule = FWritten[FRule];
+        if (keyword == "say") {
+            if (s.Tokens.size() < 2 || !s.Tokens.back().Quoted)
+                Fail(s.Line, "\"say\" ends with the sentence in quotes");
+            std::vector<TWrittenCondition> conditions;
+            std::size_t i = 1;
+            while (i + 1 < s.Tokens.size()) {
+                TWrittenCondition condition;
+                i = ReadCondition(s, i, condition);
+                conditions.push_back(condition);
+            }
+            if (i != s.Tokens.size() - 1)
+                Fail(s.Line, "a condition is written \"OPTION = VALUE\"");
+            rule.Sentences.emplace_back(conditions, s.Tokens.back().Text);
+            rule.SentenceLines.push_back(s.Line);
+            return;
+        }
+        if (keyword == "when" && s.Tokens.size() == 3 && s.Tokens[1].Text == "press" && !s.Tokens[1].Quoted) {
+            if (!rule.PressBank.empty())
+                Fail(s.Line, "a rule answers the press of one bank");
+            rule.PressBank = s.Tokens[2].Text;
+            FBoard.Rules[FRule].WhenLines.push_back(s.Line);
+            return;
+        }
+        TWrittenCondition condition;
+        if (ReadCondition(s, 1, condition) != s.Tokens.size())
+            Fail(s.Line, "\"" + keyword + "\" takes one condition \"OPTION = VALUE\"");
+        if (keyword == "when")
+            rule.When.push_back(condition);
+        else if (keyword == "if")
+            rule.If.push_back(condition);
+        else
+            rule.Set.push_back(condition);
+    }
+
+    void CheckBanksAndOptions()
+    {
+        for (std::size_t o = 0; o < FBoard.Options.size(); ++o) {
+            TOptionDeclaration& option = FBoard.Options[o];
+            if (option.Kind == TOptionDeclaration::okRadio && option.Values.size() < 2)
+                Fail(option.Line, "the radio group " + Quoted(option.Id) + " needs at least two items");
+            for (const TOptionValue& value : option.Values)
+                if (!value.Line)
+                    Fail(option.Line, "the check box " + Quoted(option.Id) + " does not say which switches \"" +
+                                          value.Caption + "\" sets");
+            CheckSameSwitches(option);
+            option.Start = FStarts[o].empty() ? (option.Kind == TOptionDeclaration::okCheck ? 1 : 0)
+                                              : FBoard.FindValue(static_cast<int>(o), FStarts[o]);
+            if (option.Start < 0)
+                Fail(option.Line, "the start value " + Quoted(FStarts[o]) + " is not a value of " + Quoted(option.Id));
+        }
+        for (const TBankDeclaration& bank : FBoard.Banks)
+            for (const TOptionDeclaration& option : FBoard.Options)
+                if (option.Control == bank.Id)
+                    Fail(option.Line, "the control " + Quoted(option.Control) + " is the bank declared on line " +
+                                          std::to_string(bank.Line));
+        CheckSwitchClaims();
+    }
+
+    // Every value of an option sets the same switches, differently, so that the bank tells them apart.
+    void CheckSameSwitches(const TOptionDeclaration& option) const
+    {
+        const auto switches = [](const TOptionValue& value) {
+            std::set<int> set;
+            for (const TSwitchSetting& setting : value.Switches)
+                set.insert(setting.Switch);
+            return set;
+        };
+        const auto pattern = [](const TOptionValue& value) {
+            std::map<int, bool> map;
+            for (const TSwitchSetting& setting : value.Switches)
+                map[setting.Switch] = setting.On;
+            return map;
+        };
+        const TOptionValue& first = option.Values.front();
+        for (std::size_t v = 1; v < option.Values.size(); ++v) {
+            const TOptionValue& value = option.Values[v];
+            if (switches(value) != switches(first))
+                Fail(value.Line, "\"" + value.Caption + "\" sets other switches than \"" + first.Caption +
+                                     "\" of the same option (line " + std::to_string(first.Line) + ")");
+            for (std::size_t w = 0; w < v; ++w)
+                if (pattern(option.Values[w]) == pattern(value))
+                    Fail(value.Line, "\"" + value.Caption + "\" sets the switches as \"" + option.Values[w].Caption +
+                                         "\" does (line " + std::to_string(option.Values[w].Line) +
+                                         "): the bank cannot tell them apart");
+        }
+    }
+
+    void CheckSwitchClaims() const
+    {
+        std::map<std::pair<int, int>, const TOptionDeclaration*> claims;
+        for (const TOptionDeclaration& option : FBoard.Options)
+            for (const TSwitchSetting& setting : option.Values.front().Switches) {
+                const auto key = std::make_pair(option.Bank, setting.Switch);
+                if (claims.count(key))
+                    Fail(option.Line, "the options " + Quoted(claims[key]->Id) + " (line " +
+                                          std::to_string(claims[key]->Line) + ") and " + Quoted(option.Id) +
+                                          " both claim switch " + std::to_string(setting.Switch) + " of the bank " +
+                                          Quoted(FBoard.Banks[option.Bank].Id));
+                claims[key] = &option;
+            }
+    }
+
+    TOptionCondition Resolve(const TWrittenCondition& written) const
+    {
+        const int option = FBoard.FindOption(written.Option);
+        if (option < 0)
+            Fail(written.Line, "the rule names the unknown option " + Quoted(written.Option));
+        const int value = FBoard.FindValue(option, written.Value);
+        if (value < 0)
+            Fail(written.Line, Quoted(written.Value) + " is not a value of the option " + Quoted(written.Option));
+        return {option, value};
+    }
+
+    std::vector<TOptionCondition> Resolved(const std::vector<TWrittenCondition>& written, std::vector<int>* lines) const
+    {
+        std::vector<TOptionCondition> conditions;
+        for (const TWrittenCondition& condition : written) {
+            const TOptionCondition resolved = Resolve(condition);
+            for (const TOptionCondition& other : conditions)
+                if (other.Option == resolved.Option)
+                    Fail(condition.Line, "the option " + Quoted(condition.Option) + " is named twice here");
+            conditions.push_back(resolved);
+            if (lines)
+                lines->push_back(condition.Line);
+        }
+        return conditions;
+    }
+
+    void ResolveRules()
+    {
+        for (std::size_t r = 0; r < FBoard.Rules.size(); ++r) {
+            TRuleDeclaration& rule = FBoard.Rules[r];
+            const TWrittenRule& written = FWritten[r];
+            const std::string name = "the rule " + Quoted(rule.Name);
+            if (written.When.empty() == written.PressBank.empty())
+                Fail(rule.Line, name + " needs either \"when OPTION = VALUE\" lines or one \"when press BANK\"");
+            if (written.Set.empty())
+                Fail(rule.Line, name + " sets nothing (a \"set OPTION = VALUE\" line)");
+            if (written.Sentences.empty())
+                Fail(rule.Line, name + " says nothing (a \"say\" line)");
+            if (!written.PressBank.empty()) {
+                rule.PressBank = FBoard.FindBank(written.PressBank);
+                if (rule.PressBank < 0)
+                    Fail(rule.WhenLines.front(), name + " names the unknown bank " + Quoted(written.PressBank));
+                if (!FBoard.Banks[rule.PressBank].Press)
+                    Fail(rule.WhenLines.front(), "the bank " + Quoted(written.PressBank) + " takes no press");
+            }
+            for (const TWrittenCondition& when : written.When) {
+                rule.When.push_back(Resolve(when));
+                rule.WhenLines.push_back(when.Line);
+            }
+            rule.If = Resolved(written.If, nullptr);
+            rule.Set = Resolved(written.Set, &rule.SetLines);
+            const int bank = FBoard.Options[rule.Set.front().Option].Bank;
+            for (std::size_t i = 0; i < rule.Set.size(); ++i)
+                if (FBoard.Options[rule.Set[i].Option].Bank != bank)
+                    Fail(rule.SetLines[i], name + " sets options of two banks; it opens one popup");
+            for (std::size_t i = 0; i < written.Sentences.size(); ++i)
+                rule.Sentences.push_back(
+                    {Resolved(written.Sentences[i].first, nullptr), written.Sentences[i].second, written.SentenceLines[i]});
+        }
+    }
+
+    static bool CanHoldTogether(const std::vector<TOptionCondition>& a, const std::vector<TOptionCondition>& b)
+    {
+        for (const TOptionCondition& x : a)
+            for (const TOptionCondition& y : b)
+                if (x.Option == y.Option && x.Value != y.Value)
+                    return false;
+        return true;
+    }
+
+    static bool ShareATrigger(const TRuleDeclaration& a, const TRuleDeclaration& b)
+    {
+        if (a.PressBank >= 0 || b.PressBank >= 0)
+            return a.PressBank == b.PressBank;
+        for (const TOptionCondition& x : a.When)
+            for (const TOptionCondition& y : b.When)
+                if (x.Option == y.Option && x.Value == y.Value)
+                    return true;
+        return false;
+    }
+
+    // Two rules that answer the same change in the same state must not set an option two ways.
+    void CheckRulesAgreeWithEachOther() const
+    {
+        for (std::size_t a = 0; a < FBoard.Rules.size(); ++a)
+            for (std::size_t b = a + 1; b < FBoard.Rules.size(); ++b) {
+                const TRuleDeclaration& first = FBoard.Rules[a];
+                const TRuleDeclaration& second = FBoard.Rules[b];
+                if (!ShareATrigger(first, second) || !CanHoldTogether(first.If, second.If))
+                    continue;
+                for (std::size_t i = 0; i < first.Set.size(); ++i)
+                    for (std::size_t j = 0; j < second.Set.size(); ++j)
+                        if (first.Set[i].Option == second.Set[j].Option && first.Set[i].Value != second.Set[j].Value)
+                            Fail(second.SetLines[j], "the rules " + Quoted(first.Name) + " and " + Quoted(second.Name) +
+                                                         " contradict each other: one sets " +
+                                                         FBoard.Describe(first.Set[i]) + " (line " +
+                                                         std::to_string(first.SetLines[i]) + "), the other " +
+                                                         FBoard.Describe(second.Set[j]));
+            }
+    }
+
+    const std::string& FText;
+    std::string FSource;
+    TBoardDeclaration FBoard;
+    std::vector<std::string> FStarts;
+    std::vector<TWrittenRule> FWritten;
+    int FOption = -1;
+    int FRule = -1;
+};
+
+}
+
+int TBoardDeclaration::FindBank(const std::string& id) const
+{
+    for (std::size_t i = 0; i < Banks.size(); ++i)
+        if (Banks[i].Id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TBoardDeclaration::FindOption(const std::string& id) const
+{
+    for (std::size_t i = 0; i < Options.size(); ++i)
+        if (Options[i].Id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TBoardDeclaration::FindValue(int option, const std::string& caption) const
+{
+    const std::vector<TOptionValue>& values = Options.at(option).Values;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i].Caption == caption)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string TBoardDeclaration::Describe(const TOptionCondition& condition) const
+{
+    const TOptionDeclaration& option = Options.at(condition.Option);
+    return option.Id + " = " + option.Values.at(condition.Value).Caption;
+}
+
+TBoardDeclaration ReadBoardDeclaration(const std::string& text, const std::string& source)
+{
+    return TDeclarationReader(text, source).Read();
+}
