@@ -11,7 +11,8 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjp
             libgtest-dev libbenchmark-dev fonts-dejavu-core \
             xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
             python3 python3-pyatspi gir1.2-atspi-2.0 poppler-utils \
-            clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db
+            clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db \
+            orca speech-dispatcher libglib2.0-bin dconf-service dconf-gsettings-backend
 
 # The sanitizer build of the unit tests, and the clang build of the fuzz targets.
 SANITIZE_DIR ?= build-asan

@@ -152,6 +152,14 @@ public:
         return own.isEmpty() ? QAccessibleWidget::text(kind) : own;
     }
     QAccessible::Role role() const override { return QtRole(FControl->AccessibleRole()); }
+    QAccessible::State state() const override
+    {
+        // Where a graphic control has the keyboard, it is the focused one, not this window.
+        QAccessible::State state = QAccessibleWidget::state();
+        if (FocusedGraphic())
+            state.focused = false;
+        return state;
+    }
     QAccessibleInterface* focusChild() const override
     {
         QAccessibleInterface* graphic = FocusedGraphic();

@@ -216,9 +216,11 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
                 });
             });
         }
-        target->addAction(action);
+        // The action is complete before its menu shows it, so that screen readers learn its
+        // check state with it.
         item->FAction = action;
         UpdateItem(item);
+        target->addAction(action);
     }
 }
 

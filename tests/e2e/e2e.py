@@ -451,8 +451,8 @@ def screen_reader():
 
     frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == "Setup")
     check(len(frames) == 1, "the main window appears once in the tree (found %d)" % len(frames))
-    popup_frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == USB_TITLE)
-    check(len(popup_frames) == 1, "the popup appears once in the tree (found %d)" % len(popup_frames))
+    popup_frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == "USB & CPU Type")
+    check(len(popup_frames) == 1, "the popup appears once in the tree, named \"USB & CPU Type\" (found %d)" % len(popup_frames))
     check(bool(find_all(app, lambda n: n.getRoleName() == "text" and n.name == "Description")),
           "the popup's memo is named \"Description\"")
     check(bool(find_all(app, lambda n: n.getRoleName() == "status bar")), "the popup's status bar is a status bar")

@@ -78,10 +78,11 @@ class Speech:
 speech = Speech()
 
 
-def press(*keys):
-    """Presses keys one by one once Orca is quiet; returns what Orca said meanwhile and after."""
+def press(*keys, until=None):
+    """Presses keys one by one once Orca is quiet; returns what Orca said meanwhile and after.
+    With until, waits (within a minute) for a line holding that text before Orca's last words."""
     speech.settle()
-    speech.new_lines()
+    heard = speech.new_lines()
     for name in keys:
         speech.settle(quiet=0.6)
         if name.startswith("alt+") and len(name) == 5:
@@ -92,9 +93,12 @@ def press(*keys):
             xdotool("keyup", "alt")
         else:
             xdotool("key", name)
-    time.sleep(0.3)
+    deadline = time.time() + 60
+    while until and time.time() < deadline and not any(until in line for line in heard):
+        time.sleep(0.2)
+        heard += speech.new_lines()
     speech.settle()
-    heard = speech.new_lines()
+    heard += speech.new_lines()
     print("     %s -> %s" % (" ".join(keys), heard), flush=True)
     return heard
 
@@ -147,47 +151,48 @@ def start_program():
 # ---- What is heard ------------------------------------------------------------------------------
 
 def keyboard_path_through_the_popups(start):
-    heard = start + press("Escape")
+    heard = start + press("Escape", until="USB #0")
     check(said(heard, HELP_TITLE) >= 0, "the help window is announced at start")
     check(said(heard, "Instructions", "read only text") >= 0, "the help text is read only text named \"Instructions\"")
     check(said(heard, "USB & CPU Type frame") >= 0, "Esc in the help window opens the window \"USB & CPU Type\"")
     check(count(heard, "USB  CPU Type") == 0, "the popup is never read with two blanks for \"&\"")
     check(said(heard, "USB #0") >= 0, "the keyboard is on the first option, \"USB #0\"")
 
-    heard = press("Tab")
+    heard = press("Tab", until="Type 1")
     check(said(heard, "Type 1") >= 0, "Tab goes on to \"Type 1\"")
-    heard = press("Down")
+    heard = press("Down", until="switches:")
     choice, bank = said(heard, "Type 2"), said(heard, "USB & CPU Type switches: switch 1 OFF, switch 2 ON")
     check(choice >= 0, "Down says the new choice, \"Type 2\"")
     check(bank > choice >= 0, "the new switch positions are said after the choice (heard %s)" % heard)
     check(count(heard, "switches: switch") == 1, "the positions are said once")
 
-    heard = press("Tab")
+    heard = press("Tab", until="carrier board")
     check(said(heard, "Description", "read only text") >= 0, "Tab reaches the memo, read only text named \"Description\"")
     check(said(heard, "is used by the carrier board.") >= 0,
           "the memo is read by paragraph, not by its screen lines (heard %s)" % heard)
-    heard = press("Tab", "Tab")
+    heard = press("Tab", "Tab", until="Next")
     check(said(heard, "Next") >= 0, "Tab reaches \"Next\"")
-    heard = press("space")
+    heard = press("space", until="selected radio button")
     check(said(heard, "mPCIe / mSATA frame") >= 0, "\"Next\" opens \"mPCIe / mSATA\", which is announced")
-    heard = press("Tab", "Tab", "Tab", "Tab")
+    heard = press("Tab", "Tab", "Tab", "Tab", until="Next")
     check(said(heard, "Next") >= 0, "Tab goes through the popup to \"Next\" (heard %s)" % heard)
-    heard = press("space")
+    heard = press("space", until="check box")
     check(said(heard, "Wireless Disable frame") >= 0, "\"Next\" opens \"Wireless Disable\", which is announced")
     check(said(heard, "check box") >= 0, "the keyboard is on a check box")
-    heard = press("space")
+    heard = press("space", until="switches:")
     check(said(heard, "Wireless Disable switches: switch 1 ON") >= 0,
           "ticking a box off says the bank's new positions (heard %s)" % heard)
 
 
 def forced_changes():
     # With Type 2 chosen before, slot 1 on mSATA is allowed; then Type 1 returns it to mPCIe.
-    heard = press("alt+s", "m")
+    heard = press("alt+s", "m", until="selected radio button")
     check(said(heard, "mPCIe / mSATA frame") >= 0 or said(heard, "mPCIe") >= 0, "Alt+S, M reaches \"mPCIe / mSATA\"")
-    press("Down")
-    heard = press("alt+s", "p")
+    press("Down", until="switches:")
+    heard = press("alt+s", "p", until="selected radio button")
     check(said(heard, "USB & CPU Type") >= 0, "Alt+S, P reaches \"USB & CPU Type\"")
-    heard = press("Up")
+    press("Tab", until="Type 2")
+    heard = press("Up", until="mPCIe / mSATA frame")
     reason = "Slot 1 set to mPCIe: a Type 1 stack has no mSATA slots."
     choice, because = said(heard, "Type 1"), said(heard, reason)
     window = said(heard, "mPCIe / mSATA frame")
@@ -200,7 +205,7 @@ def forced_changes():
     check(said(heard[window:], "mPCIe") >= 0 and option > because,
           "with its focused option, the checked \"mPCIe\"")
 
-    heard = press("Down")
+    heard = press("Down", until="USB & CPU Type frame")
     reason = "Type 2 stack selected: slot 1 is set to mSATA."
     choice, because = said(heard, "mSATA"), said(heard, reason)
     window = said(heard, "USB & CPU Type frame")
@@ -212,21 +217,21 @@ def forced_changes():
 
 def menus_from_a_popup():
     # Choosing the checked entry of an open popup closes it, and that is said.
-    heard = press("alt+s", "p")
+    heard = press("alt+s", "p", until="Setup frame")
     check(said(heard, "USB & CPU Type not checked") >= 0,
           "closing a popup from the menu says that its entry is no longer checked (heard %s)" % heard)
     check(wait_for(lambda: not visible_window("USB  CPU Type"), 5), "that popup is closed")
     window = visible_window("mPCIe / mSATA")
     if window:
         xdotool("windowactivate", "--sync", window.split()[0])
-    heard = press("alt+s")
+    heard = press("alt+s", until="checked")
     check(said(heard, "checked") >= 0, "Alt+S in a popup opens the menu, and its entry says whether it is checked (heard %s)" % heard)
-    states = heard + press("Up") + press("Up")
+    states = heard + press("Up", until="checked") + press("Up", until="checked")
     check(said(states, "USB & CPU Type", "not checked") >= 0,
           "the entry of a closed popup says \"not checked\" (heard %s)" % states)
     check(said(states, "mPCIe / mSATA", "checked") >= 0, "the entry of an open popup says \"checked\"")
     press("Escape")
-    heard = press("alt+f")
+    heard = press("alt+f", until="Open Settings")
     check(said(heard, "Open Settings") >= 0, "Alt+F in a popup opens the \"&File\" menu and Orca says so (heard %s)" % heard)
     press("Escape")
 
@@ -236,24 +241,20 @@ def main_window_rings(main_window):
         window = visible_window(title)
         if window:
             xdotool("windowactivate", "--sync", window.split()[0])
-            press("Escape")
+            press("Escape", until="frame")
     xdotool("windowactivate", "--sync", main_window.split()[0])
     heard = []
-    for _ in range(4):
-        heard += press("Tab")
+    for ring in ("USB & CPU Type", "mPCIe / mSATA", "Wireless Disable", "USB & CPU Type"):
+        heard += press("Tab", until=ring + " push button")
     for ring in ("USB & CPU Type", "mPCIe / mSATA", "Wireless Disable"):
-        check(said(heard, ring, "button") >= 0, "Tab in the main window names the ring \"%s\"" % ring)
-    check(said(heard, "photograph") < 0, "Tab never rests on the photograph (heard %s)" % heard)
-
-
-def support_memo(main_window):
-    heard = press("alt+h", "t")
-    check(said(heard, "Technical Support") >= 0, "Help, Technical Support opens the support window")
-    heard = press("Tab")
-    if said(heard, "Technical support contacts") < 0:
-        heard += press("Tab")
-    check(said(heard, "Technical support contacts") >= 0, "the support memo is named (heard %s)" % heard)
-    press("Escape")
+        check(said(heard, ring, "push button") >= 0, "Tab in the main window names the ring \"%s\"" % ring)
+    check(said(heard, "photograph") < 0, "Tab goes round the rings and never rests on the photograph (heard %s)" % heard)
+    heard = press("alt+h", "t", until="Technical support contacts")
+    check(said(heard, "Technical Support frame") >= 0, "Help, Technical Support opens the support window")
+    check(said(heard, "Technical support contacts", "read only text") >= 0, "the support memo is named (heard %s)" % heard)
+    heard = press("Escape", until="push button")
+    check(said(heard, "Setup frame") >= 0 and said(heard, "photograph") < 0,
+          "back in the main window, the focused ring is named, not the photograph (heard %s)" % heard)
 
 
 def main():
@@ -264,7 +265,6 @@ def main():
         forced_changes()
         menus_from_a_popup()
         main_window_rings(main_window)
-        support_memo(main_window)
         xdotool("windowactivate", "--sync", main_window.split()[0])
         press("alt+f", "e")
     try:
@@ -273,8 +273,13 @@ def main():
         program.kill()
         program.wait()
     errors = open(ERRORS, errors="replace").read()
-    bridge = [line for line in errors.splitlines()
-              if "QSpiApplication" in line or "QTextCursor" in line or "Accessib" in line or "atspi" in line.lower()]
+    lines = errors.splitlines()
+    # Qt's bridge gives a screen reader 100 ms to answer each key; on a loaded machine a late answer
+    # is reported on standard error and the key still arrives. It is counted, not failed.
+    late = [line for line in lines if "QSpiApplication::keyEventError" in line and "NoReply" in line]
+    print("note %d key(s) answered late by the screen reader" % len(late))
+    bridge = [line for line in lines if line not in late and any(
+        word in line for word in ("QSpiApplication", "QTextCursor", "ccessib", "atspi", "AtSpi", "QDBus"))]
     check(not bridge, "the accessibility bridge gave no warning (standard error: %s)" % bridge)
     for process in reversed(started):
         if process.poll() is None:
