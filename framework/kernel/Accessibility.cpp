@@ -8,9 +8,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -220,13 +221,23 @@ private:
     QString FText;
 };
 
-// The ids of the latest notifications: a screen reader may still read one shortly after it
-// appeared; older ones are let go.
-constexpr size_t KeptNotifications = 16;
-std::deque<QAccessible::Id>& Notifications()
+// Each announcement is a notification of its own that appears under the control it is about:
+// screen readers speak a notification when it shows and read its text when they come to it, so a
+// later announcement must not change an earlier one's text. It goes once they have read it.
+constexpr int NotificationLifeMs = 30000;
+void ShowNotification(QAccessible::Id originId, const QString& text)
 {
-    static std::deque<QAccessible::Id> ids;
-    return ids;
+    QAccessibleInterface* origin = QAccessible::accessibleInterface(originId);
+    if (!origin || !origin->isValid() || !QAccessible::isActive())
+        return;
+    auto* notification = new TNotificationAccessible(origin, text);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notification);
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    QTimer::singleShot(NotificationLifeMs, qApp, [id] {
+        if (QAccessible::accessibleInterface(id))
+            QAccessible::deleteAccessibleInterface(id);
+    });
 }
 
 // Qt reports the keyboard on a painted window as on the window itself; where a graphic control
@@ -323,18 +334,10 @@ void AnnounceAccessible(const TControl* control, const std::string& text)
     QAccessibleInterface* origin = InterfaceOf(control);
     if (!origin)
         return;
-    // Each announcement is a notification of its own that appears under the control: screen
-    // readers speak a notification when it shows, after what they are saying, and read its text
-    // when they come to it, so a later announcement must not change an earlier one's text.
-    auto* notification = new TNotificationAccessible(origin, QString::fromStdString(text));
-    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notification);
-    Notifications().push_back(id);
-    while (Notifications().size() > KeptNotifications) {
-        QAccessible::deleteAccessibleInterface(Notifications().front());
-        Notifications().pop_front();
-    }
-    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    // Polite: the notification goes out once the event being handled is done, after what that
+    // event itself tells (the option the keyboard moved to), and before any window it opens.
+    const QAccessible::Id originId = QAccessible::uniqueId(origin);
+    QTimer::singleShot(0, qApp, [originId, text = QString::fromStdString(text)] { ShowNotification(originId, text); });
 }
 
 void ReleaseAccessible(const TControl* control)

@@ -185,30 +185,37 @@ def keyboard_path_through_the_popups(start):
 
 
 def forced_changes():
-    # With Type 2 chosen before, slot 1 on mSATA is allowed; then Type 1 returns it to mPCIe.
+    # With Type 2 chosen before, slot 1 on mSATA is allowed; the mPCIe / mSATA popup is closed again.
     heard = press("alt+s", "m", until="selected radio button")
-    check(said(heard, "mPCIe / mSATA frame") >= 0 or said(heard, "mPCIe") >= 0, "Alt+S, M reaches \"mPCIe / mSATA\"")
+    check(said(heard, "mPCIe / mSATA frame") >= 0, "Alt+S, M in a popup opens \"mPCIe / mSATA\"")
     press("Down", until="switches:")
-    heard = press("alt+s", "p", until="selected radio button")
-    check(said(heard, "USB & CPU Type") >= 0, "Alt+S, P reaches \"USB & CPU Type\"")
+    press("Escape", until="frame")
+    press("alt+s", "p", until="USB #0")
     press("Tab", until="Type 2")
-    heard = press("Up", until="mPCIe / mSATA frame")
+
+    # Type 1 returns slot 1 to mPCIe and opens that popup.
+    heard = press("Up", until="selected radio button")
+    heard += [] if said(heard, "mPCIe / mSATA frame") >= 0 else press(until="mPCIe / mSATA frame")
     reason = "Slot 1 set to mPCIe: a Type 1 stack has no mSATA slots."
-    choice, because = said(heard, "Type 1"), said(heard, reason)
-    window = said(heard, "mPCIe / mSATA frame")
-    option = max(said(heard, "mPCIe", "selected"), said(heard, "mPCIe", "checked"),
-                 said(heard, "selected radio button"))
+    choice, because, window = said(heard, "Type 1"), said(heard, reason), said(heard, "mPCIe / mSATA frame")
     check(choice >= 0, "Type 1 is said as the user's own choice (heard %s)" % heard)
     check(because > choice, "then the reason for the forced change is said")
     check(count(heard, reason) == 1, "the reason is said once")
     check(window > because, "then the window that opened is named")
-    check(said(heard[window:], "mPCIe") >= 0 and option > because,
+    check(window >= 0 and said(heard[window:], "mPCIe") >= 0 and said(heard[window:], "selected radio button") >= 0,
           "with its focused option, the checked \"mPCIe\"")
 
-    heard = press("Down", until="USB & CPU Type frame")
+    # Choosing the checked entry of an open popup closes it, and that is said.
+    heard = press("alt+s", "p", until="not checked")
+    check(said(heard, "USB & CPU Type not checked") >= 0,
+          "closing a popup from the menu says that its entry is no longer checked (heard %s)" % heard)
+    check(wait_for(lambda: not visible_window("USB  CPU Type"), 5), "that popup is closed")
+
+    # mSATA on a Type 1 stack selects Type 2 and opens the USB & CPU Type popup.
+    heard = press("Down", until="selected radio button")
+    heard += [] if said(heard, "USB & CPU Type frame") >= 0 else press(until="USB & CPU Type frame")
     reason = "Type 2 stack selected: slot 1 is set to mSATA."
-    choice, because = said(heard, "mSATA"), said(heard, reason)
-    window = said(heard, "USB & CPU Type frame")
+    choice, because, window = said(heard, "mSATA"), said(heard, reason), said(heard, "USB & CPU Type frame")
     check(choice >= 0 and because > choice, "mSATA on a Type 1 stack: the choice, then the reason (heard %s)" % heard)
     check(count(heard, reason) == 1, "that reason is said once")
     check(window > because and said(heard[window:], "Type 2") >= 0,
@@ -216,20 +223,16 @@ def forced_changes():
 
 
 def menus_from_a_popup():
-    # Choosing the checked entry of an open popup closes it, and that is said.
-    heard = press("alt+s", "p", until="Setup frame")
-    check(said(heard, "USB & CPU Type not checked") >= 0,
-          "closing a popup from the menu says that its entry is no longer checked (heard %s)" % heard)
-    check(wait_for(lambda: not visible_window("USB  CPU Type"), 5), "that popup is closed")
-    window = visible_window("mPCIe / mSATA")
-    if window:
-        xdotool("windowactivate", "--sync", window.split()[0])
+    if visible_window("Wireless Disable"):
+        heard = press("alt+s", "w", until="not checked")
+        check(said(heard, "Wireless Disable not checked") >= 0, "closing \"Wireless Disable\" from the menu is said")
     heard = press("alt+s", until="checked")
-    check(said(heard, "checked") >= 0, "Alt+S in a popup opens the menu, and its entry says whether it is checked (heard %s)" % heard)
-    states = heard + press("Up", until="checked") + press("Up", until="checked")
-    check(said(states, "USB & CPU Type", "not checked") >= 0,
+    check(said(heard, "USB & CPU Type checked") >= 0,
+          "Alt+S in a popup opens the menu at its first entry, which says it is checked (heard %s)" % heard)
+    states = heard + press("Down", until="checked") + press("Down", until="Wireless")
+    check(said(states, "mPCIe / mSATA checked") >= 0, "the entry of an open popup says \"checked\"")
+    check(said(states, "Wireless Disable not checked") >= 0,
           "the entry of a closed popup says \"not checked\" (heard %s)" % states)
-    check(said(states, "mPCIe / mSATA", "checked") >= 0, "the entry of an open popup says \"checked\"")
     press("Escape")
     heard = press("alt+f", until="Open Settings")
     check(said(heard, "Open Settings") >= 0, "Alt+F in a popup opens the \"&File\" menu and Orca says so (heard %s)" % heard)
