@@ -5,14 +5,13 @@
 #include "framework/core/Files.h"
 #include "framework/kernel/Form.h"
 #include "framework/qt/QtBridge.h"
+#include "framework/widgets/PrintModule.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <cmath>
 
 namespace {
@@ -136,16 +135,10 @@ void TPageDocument::SavePng(const std::string& path, int scale) const
 
 bool TPageDocument::Print(TForm* parent) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(FTitle));
-    QPrintDialog dialog(&printer, parent ? WidgetOf(*parent) : nullptr);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    QPainter painter;
-    if (!painter.begin(&printer))
+    const TPrintJob job{parent ? WidgetOf(*parent) : nullptr, FTitle, FWidth, FHeight,
+                        [this](QPainter& painter, double scale) { Paint(painter, scale); }};
+    const TPrintOutcome outcome = PrintThroughModule(job);
+    if (outcome == TPrintOutcome::PrinterFailed)
         throw Exception("the printer could not be started");
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    Paint(painter, std::min(page.width() / double(FWidth), page.height() / double(FHeight)));
-    painter.end();
-    return true;
+    return outcome == TPrintOutcome::Printed;
 }
