@@ -12,6 +12,7 @@ PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjp
             xvfb xauth xdotool openbox x11-utils libxdamage-dev imagemagick dbus dbus-x11 at-spi2-core \
             python3 python3-pyatspi gir1.2-atspi-2.0 poppler-utils \
             clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db \
+            orca speech-dispatcher libglib2.0-bin dconf-service dconf-gsettings-backend \
             shared-mime-info lintian \
             weston qt6-wayland
 

@@ -8,6 +8,7 @@
 #include "framework/core/Files.h"
 #include "framework/core/LayerCast.h"
 #include "framework/core/Resources.h"
+#include "framework/kernel/Accessibility.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Clipboard.h"
@@ -312,6 +313,8 @@ void TMainForm::ShowRuleSentence(const TBoardHighlight* highlight, const std::st
     TPopupForm* popup = highlight->Popup();
     if (popup && popup->PopupStatus() && popup->PopupStatus()->Panels().Count() > 0)
         popup->PopupStatus()->Panels()[0]->SetText(sentence);
+    if (popup && !sentence.empty())
+        AnnounceAccessible(popup->PopupStatus(), sentence);
 }
 
 TBoardOptions TMainForm::Options() const

@@ -382,6 +382,7 @@ void TBoardHighlight::AddMenuEntries()
         return;
     const std::string stem = FNameStem.empty() ? FallbackStem : FNameStem;
     TMenuItem* entry = NewMenuEntry(owner, FreeComponentName(owner, stem), FTitle);
+    entry->SetCheckable(true);
     entry->OnClick = [this](TObject* sender) { MenuEntryClick(sender); };
     FEntry.Set(entry);
     group->Add(entry);

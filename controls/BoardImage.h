@@ -57,6 +57,10 @@ public:
 
     TAccessibleRole AccessibleRole() const override { return arImage; }
     std::string AccessibleName() const override { return "Board photograph"; }
+    std::string AccessibleDescription() const override
+    {
+        return "Tab moves between the rings over the switch banks; Space opens a ring's popup.";
+    }
 
     static void RegisterClass(TClassRegistry& registry);
 

@@ -223,7 +223,7 @@ void TDipSwitch::SwitchesChanged()
     AccessibleChanged();
     // A screen reader tells the new positions without the user having to look for them.
     if (Showing())
-        AnnounceAccessible(this, AccessibleName() + ": " + AccessibleDescription());
+        AnnounceAccessible(this, AccessibleName() + " switches: " + AccessibleDescription());
 }
 
 std::string TDipSwitch::AccessibleName() const

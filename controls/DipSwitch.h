@@ -38,6 +38,8 @@ public:
     TAccessibleRole AccessibleRole() const override { return arGraphic; }
     std::string AccessibleName() const override;
     std::string AccessibleDescription() const override;
+    // The bank only shows the switch positions; the options set them.
+    unsigned AccessibleState() const override { return TGraphicControl::AccessibleState() | asReadOnly; }
 
     static void RegisterClass(TClassRegistry& registry);
 

@@ -57,6 +57,7 @@ void THelpForm::BuildDocumentView(const std::string& document)
     HelpRich->SetParent(this);
     HelpRich->SetBounds(0, 24, DocumentWidth, DocumentHeight);
     HelpRich->SetReadOnly(true);
+    HelpRich->SetAccessibleName("Instructions");
     HelpRich->SetScrollBars(ssVertical);
     HelpRich->SetColor(RGB(221, 221, 221));
     HelpRich->LoadRtf(document);

@@ -145,6 +145,9 @@ void TPopupForm::CreateContents(int memoHeight, const TStrings* lines)
     if (lines)
         memo->Lines().Assign(*lines);
     memo->SetAccessibleName("Description");
+    // The title bar shows the caption as given; screen readers hear the window named as its circle.
+    if (FOwnerHighlight)
+        SetAccessibleName(FOwnerHighlight->AccessibleName());
     // Esc closes the popup as "Done" does.
     FDoneButton->SetCancel(true);
     ArrangeTabOrder(memo);

@@ -49,6 +49,7 @@ void TTechForm::BuildMemo(const std::string& text)
     TechMemo->SetScrollBars(ssVertical);
     TechMemo->SetWordWrap(true);
     TechMemo->Lines().SetText(text);
+    TechMemo->SetAccessibleName("Technical support contacts");
 }
 
 void TTechForm::BuildCloseButton()

@@ -7,12 +7,9 @@
 #include "framework/qt/QtGeometry.h"
 
 #include <QAccessible>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -48,6 +45,7 @@ QAccessible::State QtState(const TControl& control)
     state.checked = (flags & asChecked) != 0;
     state.focusable = (flags & asFocusable) != 0;
     state.focused = (flags & asFocused) != 0;
+    state.readOnly = (flags & asReadOnly) != 0;
     return state;
 }
 
@@ -155,12 +153,25 @@ public:
         return own.isEmpty() ? QAccessibleWidget::text(kind) : own;
     }
     QAccessible::Role role() const override { return QtRole(FControl->AccessibleRole()); }
+    QAccessible::State state() const override
+    {
+        // Where a graphic control has the keyboard, it is the focused one, not this window.
+        QAccessible::State state = QAccessibleWidget::state();
+        if (FocusedGraphic())
+            state.focused = false;
+        return state;
+    }
     QAccessibleInterface* focusChild() const override
+    {
+        QAccessibleInterface* graphic = FocusedGraphic();
+        return graphic ? graphic : QAccessibleWidget::focusChild();
+    }
+    QAccessibleInterface* FocusedGraphic() const
     {
         for (TControl* graphic : GraphicChildren(*FControl))
             if (graphic->HasKeyboardFocus())
                 return InterfaceOf(graphic);
-        return QAccessibleWidget::focusChild();
+        return nullptr;
     }
 
 private:
@@ -177,6 +188,78 @@ private:
 
     TWinControl* FControl;
 };
+
+// A short-lived notification carrying one announcement, placed under the control it is about.
+class TNotificationAccessible : public QAccessibleInterface {
+public:
+    TNotificationAccessible(QAccessibleInterface* origin, QString text)
+        : FOriginId(QAccessible::uniqueId(origin)), FText(std::move(text)) {}
+
+    bool isValid() const override { return Origin() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Origin() ? Origin()->window() : nullptr; }
+    QAccessibleInterface* parent() const override { return Origin(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? FText : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return Origin() ? Origin()->rect() : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QAccessibleInterface* Origin() const { return QAccessible::accessibleInterface(FOriginId); }
+
+    QAccessible::Id FOriginId;
+    QString FText;
+};
+
+// Each announcement is a notification of its own that appears under the control it is about:
+// screen readers speak a notification when it shows and read its text when they come to it, so a
+// later announcement must not change an earlier one's text. It goes once they have read it.
+constexpr int NotificationLifeMs = 30000;
+void ShowNotification(QAccessible::Id originId, const QString& text)
+{
+    QAccessibleInterface* origin = QAccessible::accessibleInterface(originId);
+    if (!origin || !origin->isValid() || !QAccessible::isActive())
+        return;
+    auto* notification = new TNotificationAccessible(origin, text);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(notification);
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    QTimer::singleShot(NotificationLifeMs, qApp, [id] {
+        if (QAccessible::accessibleInterface(id))
+            QAccessible::deleteAccessibleInterface(id);
+    });
+}
+
+// Qt reports the keyboard on a painted window as on the window itself; where a graphic control
+// of it has the keyboard, the report names that control instead.
+void ReportUpdate(QAccessibleEvent* event)
+{
+    // Qt calls the handler even while no screen reader listens; the interface is not asked for
+    // then, as Qt itself does not ask, since a widget under construction would get a wrong one.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* face = event->accessibleInterface();
+    auto* painted = dynamic_cast<TWinControlAccessible*>(face);
+    QAccessibleInterface* graphic = painted && event->type() == QAccessible::Focus ? painted->FocusedGraphic() : nullptr;
+    QAccessible::installUpdateHandler(nullptr);
+    if (graphic) {
+        QAccessibleEvent focus(graphic, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    } else {
+        QAccessible::updateAccessibility(event);
+    }
+    QAccessible::installUpdateHandler(ReportUpdate);
+}
 
 QAccessibleInterface* InterfaceOf(const TControl* control)
 {
@@ -246,26 +329,15 @@ void AnnounceAccessible(const TControl* control, const std::string& text)
         return;
     if (Application && Application->AnnouncementHandler())
         Application->AnnouncementHandler()(control, text);
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || text.empty())
         return;
-    QAccessibleInterface* face = InterfaceOf(control);
-    // Qt's bridge talks to screen readers over its own bus connection, naming each object by its
-    // accessibility id; the announcement goes out the same way, as a polite one.
-    QDBusConnection bus(QStringLiteral("a11y"));
-    if (!face || !bus.isConnected())
+    QAccessibleInterface* origin = InterfaceOf(control);
+    if (!origin)
         return;
-    const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
-    QDBusMessage signal = QDBusMessage::createSignal(prefix + QString::number(QAccessible::uniqueId(face)),
-                                                     QStringLiteral("org.a11y.atspi.Event.Object"),
-                                                     QStringLiteral("Announcement"));
-    constexpr int Polite = 1;
-    QDBusArgument application;
-    application.beginStructure();
-    application << bus.baseService() << QDBusObjectPath(prefix + QStringLiteral("root"));
-    application.endStructure();
-    signal << QString() << Polite << 0 << QVariant::fromValue(QDBusVariant(QString::fromStdString(text)))
-           << QVariant::fromValue(application);
-    bus.send(signal);
+    // Polite: the notification goes out once the event being handled is done, after what that
+    // event itself tells (the option the keyboard moved to), and before any window it opens.
+    const QAccessible::Id originId = QAccessible::uniqueId(origin);
+    QTimer::singleShot(0, qApp, [originId, text = QString::fromStdString(text)] { ShowNotification(originId, text); });
 }
 
 void ReleaseAccessible(const TControl* control)
@@ -280,4 +352,5 @@ void ReleaseAccessible(const TControl* control)
 void InstallAccessibility()
 {
     QAccessible::installFactory(Factory);
+    QAccessible::installUpdateHandler(ReportUpdate);
 }

@@ -22,7 +22,7 @@ enum TAccessibleRole { arClient, arWindow, arGraphic, arImage, arStaticText, arP
                        arRadioButton, arGrouping, arText, arStatusBar, arMenuBar };
 
 enum TAccessibleState { asCheckable = 1, asChecked = 2, asFocusable = 4, asInvisible = 8, asDisabled = 16,
-                        asFocused = 32 };
+                        asFocused = 32, asReadOnly = 64 };
 
 // Any visible element: position and size in its parent, visibility, font, colour, alignment,
 // mouse events, and the message dispatch that the layer and the controls speak.

@@ -1,7 +1,9 @@
 #include "framework/kernel/Menus.h"
 
+#include "framework/kernel/Accessibility.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
+#include "framework/core/FreeWatch.h"
 #include "framework/core/LayerCast.h"
 #include "framework/qt/QtGeometry.h"
 
@@ -37,6 +39,14 @@ void TMenuItem::SetChecked(bool checked)
     if (checked == FChecked)
         return;
     FChecked = checked;
+    Changed(false);
+}
+
+void TMenuItem::SetCheckable(bool checkable)
+{
+    if (checkable == FCheckable)
+        return;
+    FCheckable = checkable;
     Changed(false);
 }
 
@@ -194,14 +204,23 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
             action = menu->menuAction();
         } else {
             action = new QAction(caption, target);
-            QObject::connect(action, &QAction::triggered, action, [item, action] {
+            QObject::connect(action, &QAction::triggered, action, [this, item, action] {
                 action->setChecked(item->Checked());
-                CallGuarded(item, [item] { item->Click(); });
+                CallGuarded(item, [this, item] {
+                    const bool wasChecked = item->Checked();
+                    TWatched<TMenuItem> clicked;
+                    clicked.Set(item);
+                    item->Click();
+                    if (clicked.Get())
+                        AnnounceUnchecked(*item, wasChecked);
+                });
             });
         }
-        target->addAction(action);
+        // The action is complete before its menu shows it, so that screen readers learn its
+        // check state with it.
         item->FAction = action;
         UpdateItem(item);
+        target->addAction(action);
     }
 }
 
@@ -212,7 +231,7 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
         return;
     if (!item->IsLine())
         action->setText(QString::fromStdString(item->Caption()));
-    action->setCheckable(item->Checked());
+    action->setCheckable(item->Checkable() || item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
     action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
@@ -220,6 +239,26 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
     // there too. A modal dialog still blocks them, as Qt keeps application shortcuts from windows
     // that a modal dialog shadows.
     action->setShortcutContext(Qt::ApplicationShortcut);
+}
+
+std::string WithoutAccelerator(const std::string& caption)
+{
+    // "&&" shows one "&"; a single "&" marks the letter after it and is not shown.
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+void TMainMenu::AnnounceUnchecked(const TMenuItem& item, bool wasChecked) const
+{
+    // Taking a check mark off may close a window without moving the keyboard: say what happened.
+    if (!wasChecked || item.Checked() || !FForm)
+        return;
+    AnnounceAccessible(FForm, WithoutAccelerator(item.Caption()) + " not checked");
 }
 
 bool TMainMenu::PopupByLetter(int key, TPoint at)
@@ -231,7 +270,15 @@ bool TMainMenu::PopupByLetter(int key, TPoint at)
         if (!action->menu() || !action->isVisible() || !action->isEnabled()
             || QKeySequence::mnemonic(action->text()) != pressed)
             continue;
-        action->menu()->popup(ToQPoint(at));
+        QMenu* menu = action->menu();
+        menu->popup(ToQPoint(at));
+        // As the menu bar does for Alt and a letter, the first entry is marked, which also tells
+        // screen readers that the menu opened and where the keyboard is.
+        for (QAction* entry : menu->actions())
+            if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+                menu->setActiveAction(entry);
+                break;
+            }
         return true;
     }
     return false;

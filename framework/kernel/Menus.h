@@ -24,6 +24,9 @@ public:
     void SetCaption(const std::string& caption);
     bool Checked() const { return FChecked; }
     void SetChecked(bool checked);
+    // An entry that can carry a check mark: screen readers then say "checked" or "not checked".
+    bool Checkable() const { return FCheckable; }
+    void SetCheckable(bool checkable);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool enabled);
     bool Visible() const { return FVisible; }
@@ -54,6 +57,7 @@ private:
 
     std::string FCaption;
     bool FChecked = false;
+    bool FCheckable = false;
     bool FEnabled = true;
     bool FVisible = true;
     std::string FShortCut;
@@ -62,6 +66,9 @@ private:
     TMainMenu* FRootOf = nullptr;
     QAction* FAction = nullptr;
 };
+
+// A menu caption as shown: without its letter mark, "&&" as one "&".
+std::string WithoutAccelerator(const std::string& caption);
 
 // A form's menu bar: its root item's entries are the top-level menus.
 class TMainMenu : public TComponent {
@@ -82,6 +89,7 @@ public:
 
 private:
     void Fill(QWidget* target, TMenuItem* parent);
+    void AnnounceUnchecked(const TMenuItem& item, bool wasChecked) const;
 
     TMenuItem* FItems;
     TForm* FForm = nullptr;

@@ -393,6 +393,10 @@ bool TWinControl::GraphicKeyEvent(QEvent* event)
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         const int from = index < 0 ? (back ? static_cast<int>(FTabGraphics.size()) - 1 : 0) : index + (back ? -1 : 1);
         TControl* next = ReachableGraphic(from, back ? -1 : 1);
+        // A window whose only Tab stop is this control goes round its controls, never resting
+        // on the control itself with none of them marked.
+        if (!next && OnlyTabStopOfWindow())
+            next = ReachableGraphic(back ? static_cast<int>(FTabGraphics.size()) - 1 : 0, back ? -1 : 1);
         ClientWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
         SetFocusedGraphic(next);
         // Past the last one, Tab goes on to the next widget of the window.
@@ -409,6 +413,16 @@ bool TWinControl::GraphicKeyEvent(QEvent* event)
     default:
         return false;
     }
+}
+
+bool TWinControl::OnlyTabStopOfWindow() const
+{
+    QWidget* own = ClientWidget();
+    for (QWidget* other = own->nextInFocusChain(); other && other != own; other = other->nextInFocusChain())
+        if (other->window() == own->window() && other->isVisible() && other->isEnabled()
+            && (other->focusPolicy() & Qt::TabFocus))
+            return false;
+    return true;
 }
 
 bool TWinControl::CanFocus() const

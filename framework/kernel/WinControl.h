@@ -118,6 +118,7 @@ private:
     bool GraphicKeyEvent(QEvent* event);
     TControl* ReachableGraphic(int from, int step) const;
     void SetFocusedGraphic(TControl* control);
+    bool OnlyTabStopOfWindow() const;
     void RestackWidgets();
 
     QWidget* FWidget = nullptr;

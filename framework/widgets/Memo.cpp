@@ -1,6 +1,7 @@
 #include "framework/widgets/Memo.h"
 
 #include "framework/qt/QtBridge.h"
+#include "framework/widgets/MemoAccessible.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,6 +10,7 @@
 
 TCustomMemo::TCustomMemo(TComponent* owner, QAbstractScrollArea* widget) : TWinControl(owner, widget)
 {
+    InstallMemoAccessibility();
     SetColor(clWindow);
     SetTabStop(true);
     SetBounds(0, 0, 185, 89);

@@ -43,6 +43,9 @@ std::string TRichEdit::PlainText() const
 void TRichEdit::ReadOnlyChanged()
 {
     Edit()->setReadOnly(ReadOnly());
+    // The keyboard can still read read-only text: the arrow keys move a cursor that screen readers follow.
+    if (ReadOnly())
+        Edit()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 QTextDocument* TestSeam::Document(const TRichEdit* rich)

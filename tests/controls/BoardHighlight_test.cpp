@@ -907,7 +907,7 @@ TEST(HighlightKeyboard, TabReachesTheCirclesInTheirOrderWithAFocusMarkAndSpacePi
     EXPECT_TRUE(second->Pinned()) << "Space does what a click does";
 }
 
-TEST(HighlightKeyboard, BacktabStartsAtTheLastCircleAndTabPastTheLastLeavesTheCircles)
+TEST(HighlightKeyboard, BacktabStartsAtTheLastCircleAndTabPastTheLastGoesRoundWhereTheBoardIsTheOnlyStop)
 {
     THighlightBoard board;
     TBoardHighlight* first = board.AddHighlight("FirstHighlight", "&First", Bounds(100, 100, 25, 33));
@@ -921,7 +921,7 @@ TEST(HighlightKeyboard, BacktabStartsAtTheLastCircleAndTabPastTheLastLeavesTheCi
     EXPECT_TRUE(first->HasKeyboardFocus());
     SendKey(Qt::Key_Tab);
     SendKey(Qt::Key_Tab);
-    EXPECT_FALSE(first->HasKeyboardFocus());
+    EXPECT_TRUE(first->HasKeyboardFocus()) << "the board itself, with no circle marked, is no Tab stop of its own";
     EXPECT_FALSE(second->HasKeyboardFocus());
 }
 

@@ -503,7 +503,7 @@ TEST_F(PopupFormTest, AChangedBankInAShownPopupIsAnnouncedWithItsNewPositions)
     heard.clear();
     bank->SetBinaryValueStr("01");
     bank->SetBinaryValueStr("01");
-    EXPECT_EQ(heard, (std::vector<std::string>{"mPCIe / mSATA: switch 1 OFF, switch 2 ON"}))
+    EXPECT_EQ(heard, (std::vector<std::string>{"mPCIe / mSATA switches: switch 1 OFF, switch 2 ON"}))
         << "one announcement per change, none for the same value";
     popup->Close();
     bank->SetBinaryValueStr("11");

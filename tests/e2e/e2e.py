@@ -454,8 +454,8 @@ def screen_reader():
 
     frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == "Setup")
     check(len(frames) == 1, "the main window appears once in the tree (found %d)" % len(frames))
-    popup_frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == USB_TITLE)
-    check(len(popup_frames) == 1, "the popup appears once in the tree (found %d)" % len(popup_frames))
+    popup_frames = find_all(app, lambda n: n.getRoleName() == "frame" and n.name == "USB & CPU Type")
+    check(len(popup_frames) == 1, "the popup appears once in the tree, named \"USB & CPU Type\" (found %d)" % len(popup_frames))
     check(bool(find_all(app, lambda n: n.getRoleName() == "text" and n.name == "Description")),
           "the popup's memo is named \"Description\"")
     check(bool(find_all(app, lambda n: n.getRoleName() == "status bar")), "the popup's status bar is a status bar")
@@ -465,9 +465,14 @@ def screen_reader():
     heard = []
 
     def listener(event):
-        heard.append(str(event.any_data))
+        # An announcement is a notification that shows.
+        try:
+            if event.detail1 and event.source.getRoleName() == "notification":
+                heard.append(event.source.name)
+        except Exception:
+            pass
 
-    pyatspi.Registry.registerEventListener(listener, "object:announcement")
+    pyatspi.Registry.registerEventListener(listener, "object:state-changed:showing")
     type2 = find_all(app, named("radio button", "Type 2"))
     if type2:
         x, y, _ = centre(type2[0])
@@ -478,7 +483,7 @@ def screen_reader():
               "changing the bank is announced (heard: %s)" % heard)
         if bank:
             check(bank[0].description == "switch 1 OFF, switch 2 ON", "the bank's description follows the change")
-    pyatspi.Registry.deregisterEventListener(listener, "object:announcement")
+    pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:showing")
 
     activate(visible_window(USB_TITLE) or main_window)
     key("Escape")

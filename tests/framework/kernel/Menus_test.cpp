@@ -67,6 +67,34 @@ TEST_F(MenusTest, AChangedShortCutIsMirroredAndAClearedOneRemoved)
     EXPECT_TRUE(FileActions()[0]->shortcut().isEmpty());
 }
 
+TEST_F(MenusTest, ACheckableEntryTellsScreenReadersItsStateCheckedOrNot)
+{
+    TMenuItem* open = File->Items(0);
+    TMenuItem* exit = File->Items(2);
+    open->SetCheckable(true);
+    QList<QAction*> actions = FileActions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_TRUE(actions[0]->isCheckable()) << "an unchecked checkable entry still has a state to tell";
+    EXPECT_FALSE(actions[0]->isChecked());
+    EXPECT_FALSE(actions[2]->isCheckable()) << "a plain entry has none";
+    open->SetChecked(true);
+    exit->SetChecked(true);
+    EXPECT_TRUE(actions[0]->isChecked());
+    EXPECT_TRUE(actions[2]->isCheckable()) << "a checked entry shows its mark";
+    open->SetChecked(false);
+    EXPECT_TRUE(actions[0]->isCheckable());
+    EXPECT_FALSE(actions[0]->isChecked());
+}
+
+TEST(MenuCaption, IsShownWithoutItsLetterMark)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"&File", "File"}, {"E&xit", "Exit"}, {"USB && CPU Ty&pe", "USB & CPU Type"}, {"&&", "&"},
+        {"plain", "plain"}, {"end&", "end&"}, {"", ""}};
+    for (const auto& [caption, shown] : cases)
+        EXPECT_EQ(WithoutAccelerator(caption), shown) << caption;
+}
+
 // A shortcut works from any window of the program, as in the menu's own one, and not while a
 // modal dialog waits.
 TEST_F(MenusTest, ShortCutsWorkFromTheProgramsOtherWindowsButNotPastAModalDialog)

@@ -1,4 +1,5 @@
 #include "framework/widgets/Memo.h"
+#include "framework/widgets/MemoAccessible.h"
 #include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
@@ -7,6 +8,7 @@
 #include <ostream>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -121,6 +123,63 @@ TEST_F(MemoTest, RightAlignmentMovesTheTextToTheRightEdge)
     Memo->SetAlignment(taRightJustify);
     TestSeam::Widget(Memo.get())->grab();
     EXPECT_GT(lineLeft(), left + 100);
+}
+
+struct SegmentCase {
+    int Offset;
+    QAccessible::TextBoundaryType Kind;
+    const char* Piece;
+};
+
+TEST(MemoText, APieceOfTextIsAParagraphSentenceWordOrCharacterAndNeverStraysOutside)
+{
+    const QString text = "The USB switch selects a lane. It is used by PCIe/104 stacks.\nSecond line\n";
+    const std::vector<SegmentCase> cases{
+        {5, QAccessible::LineBoundary, "The USB switch selects a lane. It is used by PCIe/104 stacks.\n"},
+        {50, QAccessible::ParagraphBoundary, "The USB switch selects a lane. It is used by PCIe/104 stacks.\n"},
+        {62, QAccessible::LineBoundary, "Second line\n"},
+        {74, QAccessible::LineBoundary, ""},
+        {1196, QAccessible::LineBoundary, ""},
+        {-5, QAccessible::LineBoundary, "The USB switch selects a lane. It is used by PCIe/104 stacks.\n"},
+        {40, QAccessible::SentenceBoundary, "It is used by PCIe/104 stacks.\n"},
+        {5, QAccessible::WordBoundary, "USB"},
+        {4, QAccessible::CharBoundary, "U"},
+        {1196, QAccessible::CharBoundary, ""},
+        {3, QAccessible::NoBoundary, "The USB switch selects a lane. It is used by PCIe/104 stacks.\nSecond line\n"},
+    };
+    for (const SegmentCase& c : cases) {
+        const auto [start, end] = TextSegmentAt(text, c.Offset, c.Kind);
+        ASSERT_LE(0, start);
+        ASSERT_LE(start, end);
+        ASSERT_LE(end, text.size());
+        EXPECT_EQ(text.mid(start, end - start).toStdString(), c.Piece) << "offset " << c.Offset << ", kind " << c.Kind;
+    }
+}
+
+TEST_F(MemoTest, ItsTextInterfaceReadsWholeParagraphsOfANarrowMemoAndTakesAnyOffset)
+{
+    Memo->SetReadOnly(true);
+    Memo->SetBounds(0, 0, 60, 200);
+    Memo->Lines().SetText("These DIP switches convert slots 1 and/or 2 for use by mSATA devices.\nSecond");
+    Memo->SetAccessibleName("Description");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Edit());
+    ASSERT_NE(face, nullptr);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "Description");
+    EXPECT_TRUE(face->state().readOnly);
+    EXPECT_TRUE(face->state().multiLine);
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(30, QAccessible::LineBoundary, &start, &end).toStdString(),
+              "These DIP switches convert slots 1 and/or 2 for use by mSATA devices.\n")
+        << "a wrapped paragraph is one line for a screen reader";
+    EXPECT_EQ(text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end).toStdString(), "Second");
+    EXPECT_EQ(text->textBeforeOffset(3, QAccessible::LineBoundary, &start, &end).toStdString(), "");
+    EXPECT_EQ(text->characterCount(), 76);
+    text->setCursorPosition(1196);
+    EXPECT_EQ(text->cursorPosition(), 76) << "an offset past the text goes to its end, with no warning";
+    EXPECT_EQ(text->text(70, 1196).toStdString(), "Second");
 }
 
 }
