@@ -577,10 +577,44 @@ def menu_entries_at_double_scale():
     exit_program(program, main_window, "the program ends normally at double scale")
 
 
+def rings_reachable_at_double_scale():
+    """At double scale on a small screen the board is drawn to fit: every circle lies in the window and opens its popup under the pointer."""
+    started = start_checked("at double scale to reach the circles", {"QT_SCALE_FACTOR": "2"})
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    activate(help_window)
+    key("alt+F4")
+    wait_for(lambda: not visible_window(HELP_TITLE), 5)
+    window_x, window_y, window_width, window_height = client_geometry(main_window.split()[0])
+    away = (window_x + window_width - 3, window_y + window_height - 3)
+    for name, title in (("USB & CPU Type", USB_TITLE), ("mPCIe / mSATA", MODE_TITLE),
+                        ("Wireless Disable", WIRELESS_TITLE)):
+        rings = wait_for(lambda: find_all(app, lambda n: n.name == name and n.getRoleName() not in
+                                          ("menu item", "check menu item", "menu", "frame", "dialog", "window")), 5)
+        if not rings:
+            check(False, "the circle \"%s\" is in the accessibility tree" % name)
+            continue
+        x, y, extents = centre(rings[0])
+        inside = (extents.x >= window_x and extents.y >= window_y and extents.x + extents.width <= window_x + window_width
+                  and extents.y + extents.height <= window_y + window_height)
+        check(inside, "the circle \"%s\" (%d,%d %dx%d) lies inside the window (%d,%d %dx%d)"
+              % (name, extents.x, extents.y, extents.width, extents.height, window_x, window_y, window_width, window_height))
+        move_pointer(*away)
+        wait_for(lambda: not visible_window(title), 3)
+        move_pointer(x, y)
+        check(bool(wait_for(lambda: visible_window(title), 5)),
+              "the pointer on the circle \"%s\" at %d,%d opens its popup" % (name, x, y))
+        screenshot("double-scale-ring-%s.png" % "".join(c for c in name if c.isalnum()))
+        move_pointer(*away)
+        wait_for(lambda: not visible_window(title), 3)
+    exit_program(program, main_window, "the program ends normally after reaching the circles at double scale")
+
+
 SUITES = {
     "desktop": [walkthrough, close_command, closing_with_popups_open, keyboard_alone, screen_reader,
                 display_cannot_be_opened, check_command_line_with_display],
-    "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale],
+    "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale, rings_reachable_at_double_scale],
 }
 
 
