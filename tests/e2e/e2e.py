@@ -595,11 +595,15 @@ def rings_reachable_at_double_scale():
         if not rings:
             check(False, "the circle \"%s\" is in the accessibility tree" % name)
             continue
-        x, y, extents = centre(rings[0])
-        inside = (extents.x >= window_x and extents.y >= window_y and extents.x + extents.width <= window_x + window_width
-                  and extents.y + extents.height <= window_y + window_height)
-        check(inside, "the circle \"%s\" (%d,%d %dx%d) lies inside the window (%d,%d %dx%d)"
-              % (name, extents.x, extents.y, extents.width, extents.height, window_x, window_y, window_width, window_height))
+        # The accessibility tree gives logical pixels; the X server counts device pixels, twice as many.
+        _, _, extents = centre(rings[0])
+        left, top = extents.x * 2, extents.y * 2
+        right, bottom = left + extents.width * 2, top + extents.height * 2
+        x, y = (left + right) // 2, (top + bottom) // 2
+        inside = (left >= window_x and top >= window_y and right <= window_x + window_width
+                  and bottom <= window_y + window_height)
+        check(inside, "the circle \"%s\" (%d,%d to %d,%d) lies inside the window (%d,%d %dx%d)"
+              % (name, left, top, right, bottom, window_x, window_y, window_width, window_height))
         move_pointer(*away)
         wait_for(lambda: not visible_window(title), 3)
         move_pointer(x, y)
