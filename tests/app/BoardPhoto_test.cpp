@@ -80,19 +80,15 @@ double Correlation(const QImage& image, const QImage& pattern, QPoint at)
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
-// The row of the area where the numeral's print matches best.
-int RowOfNumeral(const QImage& image, const QRect& area, int digit, int scale)
+// How well the numeral's print matches somewhere in the area: the best correlation.
+double BestMatch(const QImage& image, const QRect& area, int digit, int scale)
 {
     const QImage pattern = Numeral(digit, scale);
-    double best = -2;
-    int row = -1;
+    double best = -1;
     for (int y = area.top(); y + pattern.height() <= area.bottom() + 1; ++y)
         for (int x = area.left(); x + pattern.width() <= area.right() + 1; ++x)
-            if (const double c = Correlation(image, pattern, {x, y}); c > best) {
-                best = c;
-                row = y;
-            }
-    return row;
+            best = std::max(best, Correlation(image, pattern, {x, y}));
+    return best;
 }
 
 class BoardPhoto : public MainFormFixture {
@@ -134,13 +130,21 @@ TEST_F(BoardPhoto, EachBankLiesAsTheDefinitionDrawsItOnMarkingSideAndSwitchOnesE
         EXPECT_EQ(onAtLeft, orientation == otLeft)
             << bank->Name() << ": ON marking at the " << (onAtLeft ? "left" : "right") << " (ink " << left << " : " << right
             << ")";
-        // Switch 1's number and the last switch's number, found by their print below the strip.
-        const QRect numbers = area.adjusted(0, strip, 0, 0);
-        const int one = RowOfNumeral(photo, numbers, 1, Scale);
-        const int last = RowOfNumeral(photo, numbers, bank->NumSwitches(), Scale);
-        EXPECT_EQ(one > last, orientation == otLeft)
-            << bank->Name() << ": switch 1 printed at row " << one << ", switch " << int(bank->NumSwitches())
-            << " at row " << last;
+        // Switch 1's number and the last switch's number are printed at opposite ends, on the
+        // side away from the ON marking: the number 1 matches better at its end than at the
+        // other, the last number the other way.
+        const QRect numbers = onAtLeft ? QRect(area.left() + half, area.top() + strip, area.width() - half, area.height() - strip)
+                                       : QRect(area.left(), area.top() + strip, half, area.height() - strip);
+        const QRect upper(numbers.left(), numbers.top(), numbers.width(), numbers.height() / 2);
+        const QRect lower(numbers.left(), upper.bottom() + 1, numbers.width(), numbers.bottom() - upper.bottom());
+        const int last = bank->NumSwitches();
+        const double oneHigher = BestMatch(photo, upper, 1, Scale) - BestMatch(photo, lower, 1, Scale);
+        const double lastHigher = BestMatch(photo, upper, last, Scale) - BestMatch(photo, lower, last, Scale);
+        const double oneAtTop = oneHigher - lastHigher;
+        EXPECT_GT(std::abs(oneAtTop), 0.05) << bank->Name() << ": the numbers are read";
+        EXPECT_EQ(oneAtTop < 0, orientation == otLeft)
+            << bank->Name() << ": switch 1 printed at the " << (oneAtTop < 0 ? "bottom" : "top") << " (" << oneHigher
+            << " and " << lastHigher << ")";
     }
 }
 
