@@ -18,8 +18,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <cstdlib>
 #include <limits>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -567,7 +567,7 @@ int LabelGap(const TBitmap& bitmap, TOrientationType orientation, int width, int
     return gap;
 }
 
-TEST(DipSwitchAtFractionalScale, TheLabelKeepsItsPlaceAndItsGapToTheEdgeAsAtTheNextWholeScale)
+TEST(DipSwitchAtFractionalScale, IsTheNextWholeScalesDrawingReducedSmoothlySoTheLabelKeepsItsGapToTheEdge)
 {
     for (TOrientationType orientation : {otUp, otDown, otLeft, otRight}) {
         TDipSwitch bank(nullptr);
@@ -584,12 +584,18 @@ TEST(DipSwitchAtFractionalScale, TheLabelKeepsItsPlaceAndItsGapToTheEdgeAsAtTheN
         EXPECT_GE(fractionalGap, 1) << NameOf(orientation) << ": the label touches the bank's edge";
         EXPECT_NEAR(fractionalGap, wholeGap * 0.75, 1.0)
             << NameOf(orientation) << ": gap " << fractionalGap << " at 1.5, " << wholeGap << " at 2";
-        // Reduced smoothly: the label's edges have shades between the glyph and the body.
-        std::set<QRgb> shades;
+        // What the screen shows is the drawing at 2 reduced smoothly, not the drawing at 1 with
+        // rows and columns repeated unevenly.
+        const QImage reduced = whole.Image().scaled(fractional.PixelWidth(), fractional.PixelHeight(),
+                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int different = 0;
         for (int y = 0; y < fractional.PixelHeight(); ++y)
-            for (int x = 0; x < fractional.PixelWidth(); ++x)
-                shades.insert(fractional.ScanLine(y)[x] & 0xFFFFFFu);
-        EXPECT_GT(shades.size(), 6u) << NameOf(orientation);
+            for (int x = 0; x < fractional.PixelWidth(); ++x) {
+                const QRgb shown = fractional.ScanLine(y)[x], wanted = reduced.pixel(x, y);
+                different += std::abs(qRed(shown) - qRed(wanted)) > 2 || std::abs(qGreen(shown) - qGreen(wanted)) > 2
+                             || std::abs(qBlue(shown) - qBlue(wanted)) > 2;
+            }
+        EXPECT_EQ(different, 0) << NameOf(orientation);
     }
 }
 
