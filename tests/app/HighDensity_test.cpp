@@ -11,6 +11,7 @@
 #include "support/TestMain.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -189,23 +190,43 @@ public:
     TBoardImage* Board = nullptr;
 };
 
+// The device pixels of the rectangle (in logical pixels) in which a differs from b, and the first.
+std::string Differences(const QImage& a, const TBitmap& b, const QRect& logical)
+{
+    int count = 0;
+    QPoint first;
+    for (int y = logical.top() * Ratio; y < (logical.bottom() + 1) * Ratio; ++y)
+        for (int x = logical.left() * Ratio; x < (logical.right() + 1) * Ratio; ++x)
+            if (Rgb(a.pixel(x, y)) != Rgb(b.ScanLine(y)[x]) && count++ == 0)
+                first = QPoint(x, y);
+    return count == 0 ? "" : std::to_string(count) + " device pixels, first at " + std::to_string(first.x()) + ","
+                                 + std::to_string(first.y());
+}
+
 TEST(HighDensityBands, PaintingInBandsGivesThePixelsOfPaintingTheWholeWindowAtOnce)
 {
     // Each board is painted the first time by one way, so the rings capture what that way shows.
     TBandBoard inBands;
-    ASSERT_EQ(TestSeam::Widget(inBands.Board)->devicePixelRatioF(), Ratio) << "QT_SCALE_FACTOR=2 is in force";
-    const QImage banded = TestSeam::Widget(inBands.Board)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* widget = TestSeam::Widget(inBands.Board);
+    ASSERT_EQ(widget->devicePixelRatioF(), Ratio) << "QT_SCALE_FACTOR=2 is in force";
+    const QImage banded = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     TBandBoard atOnce;
     TBitmap whole;
     atOnce.Board->PaintTo(whole, Ratio);
     ASSERT_EQ(banded.size(), QSize(whole.PixelWidth(), whole.PixelHeight()));
-    int different = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < banded.height(); ++y)
-        for (int x = 0; x < banded.width(); ++x)
-            if (Rgb(banded.pixel(x, y)) != Rgb(whole.ScanLine(y)[x]) && different++ == 0)
-                first = QPoint(x, y);
-    EXPECT_EQ(different, 0) << "first different device pixel at " << first.x() << "," << first.y();
+    const QRect all(0, 0, inBands.Board->Width(), inBands.Board->Height());
+    EXPECT_EQ(Differences(banded, whole, all), "");
+    // Repainting a part whose edges cut through rings, banks and labels: its first band grows
+    // upwards and sideways to hold them, and only the part itself is copied.
+    for (const QRect& part : {QRect(0, 200, 1250, 300), QRect(150, 230, 700, 420), QRect(333, 201, 1, 517)}) {
+        QImage shown(banded.size(), QImage::Format_RGB32);
+        shown.setDevicePixelRatio(Ratio);
+        shown.fill(Qt::magenta);
+        // The part lands at the target offset: at its own place here.
+        widget->render(&shown, part.topLeft(), QRegion(part));
+        EXPECT_EQ(Differences(shown, whole, part), "")
+            << "part " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+    }
 }
 
 // The real main window on a screen of twice the density, painted once.
