@@ -9,9 +9,11 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjpeg62-turbo-dev \
             libgtest-dev libbenchmark-dev fonts-dejavu-core \
-            xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11 at-spi2-core \
+            xvfb xauth xdotool openbox x11-utils libxdamage-dev imagemagick dbus dbus-x11 at-spi2-core \
             python3 python3-pyatspi gir1.2-atspi-2.0 poppler-utils \
-            clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db
+            clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db \
+            shared-mime-info lintian \
+            weston qt6-wayland
 
 # The sanitizer build of the unit tests, and the clang build of the fuzz targets.
 SANITIZE_DIR ?= build-asan
@@ -105,11 +107,12 @@ soak: build
 	  MODEL_SEED=$(SOAK_SEED) tests/LongUse_test
 
 # Benchmarks in release mode, in their own build folder; prints one table of figures and goals.
+# BENCH_ARGS picks parts, e.g. BENCH_ARGS="--parts startup,summary --runs 3" (see bench/report.py).
 BENCH_DIR ?= build-bench
 bench: deps
 	@[ -f $(BENCH_DIR)/build.ninja ] || cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_DIR) --target Settings BareWindow WindowWatch Figures_bench
-	python3 bench/report.py $(BENCH_DIR)
+	python3 bench/report.py $(BENCH_DIR) $(BENCH_ARGS)
 
 package: build
 	cd $(BUILD_DIR) && cpack

@@ -1,9 +1,11 @@
 #include "app/BoardOptions.h"
 
+#include "framework/core/Files.h"
 #include "framework/core/IniFile.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -41,24 +43,60 @@ std::string Quoted(const std::string& text)
     return "\"" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "\"";
 }
 
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool SameWord(const std::string& text, const std::string& word)
+{
+    return Lower(text) == Lower(word);
+}
+
+[[noreturn]] void KeyError(const std::string& key, const std::string& reason)
+{
+    const std::string place = "key " + Quoted(key);
+    throw ESettingsError(place + ": " + reason, place, reason);
+}
+
 [[noreturn]] void BadValue(const std::string& key, const std::string& value, const char* first, const char* second)
 {
-    throw ESettingsError("key " + Quoted(key) + ": " + Quoted(value) + " is not " + first + " or " + second);
+    KeyError(key, Quoted(value) + " is not " + first + " or " + second);
+}
+
+// An error in a settings file: "Settings file NAME, line N[, key "K"]: REASON."
+[[noreturn]] void FileError(const std::string& fileName, int line, const std::string& keyPlace, const std::string& reason)
+{
+    const std::string place = fileName + ", line " + std::to_string(line) + (keyPlace.empty() ? "" : ", " + keyPlace);
+    throw ESettingsError("Settings file " + place + ": " + reason + ".", place, reason);
 }
 
 // Names the stack type's line when the file sets it, else the first slot it puts on mSATA.
-std::string CombinationError(const std::vector<TIniEntry>& entries, const std::string& where)
+[[noreturn]] void CombinationError(const std::vector<TIniEntry>& entries, const std::string& fileName)
 {
     const TIniEntry* culprit = nullptr;
     for (const TIniEntry& entry : entries)
-        if (entry.Group == OptionsGroup && entry.Key == "stack-type")
+        if (SameWord(entry.Group, OptionsGroup) && SameWord(entry.Key, "stack-type"))
             culprit = &entry;
     for (const TIniEntry& entry : entries)
-        if (!culprit && entry.Group == OptionsGroup && entry.Value == "msata")
+        if (!culprit && SameWord(entry.Group, OptionsGroup) && SameWord(entry.Value, "msata"))
             culprit = &entry;
-    const std::string line = culprit ? std::to_string(culprit->Line) : "1";
-    const std::string key = culprit ? culprit->Key : "stack-type";
-    return where + line + ", key " + Quoted(key) + ": an mSATA slot needs a Type 2 stack (stack-type=2).";
+    FileError(fileName, culprit ? culprit->Line : 1, "key " + Quoted(culprit ? culprit->Key : "stack-type"),
+              "an mSATA slot needs a Type 2 stack (stack-type=2)");
+}
+
+// Refuses a key given a second time in the same group, naming both lines.
+void CheckNotRepeated(std::map<std::pair<std::string, std::string>, int>& seen, const TIniEntry& entry,
+                      const std::string& fileName)
+{
+    const auto [first, added] = seen.emplace(std::make_pair(Lower(entry.Group), Lower(entry.Key)), entry.Line);
+    if (!added)
+        FileError(fileName, entry.Line, "key " + Quoted(entry.Key),
+                  "the key is given twice, on lines " + std::to_string(first->second) + " and " +
+                      std::to_string(entry.Line));
 }
 
 }
@@ -71,72 +109,87 @@ bool TBoardOptions::Allowed() const
 void SetBoardOption(TBoardOptions& options, const std::string& key, const std::string& value)
 {
     for (const TOptionKey& option : IndexKeys()) {
-        if (option.Key != key)
+        if (!SameWord(key, option.Key))
             continue;
         for (int index = 0; index < 2; ++index)
-            if (value == option.Words[index]) {
+            if (SameWord(value, option.Words[index])) {
                 option.Index(options) = index;
                 return;
             }
         BadValue(key, value, option.Words[0], option.Words[1]);
     }
     for (int slot = 0; slot < 4; ++slot) {
-        if (WirelessKey(slot) != key)
+        if (!SameWord(key, WirelessKey(slot)))
             continue;
-        if (value != "on" && value != "off")
+        if (!SameWord(value, "on") && !SameWord(value, "off"))
             BadValue(key, value, "on", "off");
-        options.Wireless[slot] = value == "on";
+        options.Wireless[slot] = SameWord(value, "on");
         return;
     }
-    throw ESettingsError("key " + Quoted(key) + ": unknown key");
+    KeyError(key, "unknown key");
 }
 
 void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignment)
 {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos)
-        throw ESettingsError(Quoted(assignment) + " is not of the form KEY=VALUE");
+        throw ESettingsError(Quoted(assignment) + " is not of the form KEY=VALUE", assignment, "not of the form KEY=VALUE");
     SetBoardOption(options, assignment.substr(0, equals), assignment.substr(equals + 1));
 }
 
 TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& start, const std::string& fileName)
 {
-    const std::string where = "Settings file " + fileName + ", line ";
     TIniDocument document;
     try {
         document = ParseIni(text);
     } catch (const EIniSyntax& error) {
-        throw ESettingsError(where + std::to_string(error.Line()) + ": not a settings file: " + error.what() + ".");
+        FileError(fileName, error.Line(), "", std::string("not a settings file: ") + error.what());
     }
     const std::vector<TIniEntry>& entries = document.Entries;
     TBoardOptions options = start;
+    std::map<std::pair<std::string, std::string>, int> seen;
     for (const TIniEntry& entry : entries) {
-        const std::string at = where + std::to_string(entry.Line) + ", ";
-        if (entry.Group == BoardGroup) {
-            if (entry.Key != "model")
-                throw ESettingsError(at + "key " + Quoted(entry.Key) + ": unknown key in [board].");
-            if (entry.Value != BoardModel)
-                throw ESettingsError(at + "key \"model\": the file is for " + Quoted(entry.Value) + ", not the " +
-                                     BoardModel + ".");
+        const std::string keyPlace = "key " + Quoted(entry.Key);
+        CheckNotRepeated(seen, entry, fileName);
+        if (SameWord(entry.Group, BoardGroup)) {
+            if (!SameWord(entry.Key, "model"))
+                FileError(fileName, entry.Line, keyPlace, "unknown key in [board]");
+            if (!SameWord(entry.Value, BoardModel))
+                FileError(fileName, entry.Line, keyPlace,
+                          "the file is for " + Quoted(entry.Value) + ", not the " + BoardModel);
             continue;
         }
-        if (entry.Group != OptionsGroup)
-            throw ESettingsError(at + "key " + Quoted(entry.Key) + ": not a settings file: the key stands " +
-                                 (entry.Group.empty() ? "before any group" : "in [" + entry.Group + "]") +
-                                 ", not in [options].");
+        if (!SameWord(entry.Group, OptionsGroup))
+            FileError(fileName, entry.Line, keyPlace,
+                      "not a settings file: the key stands " +
+                          (entry.Group.empty() ? "before any group" : "in [" + entry.Group + "]") + ", not in [options]");
         try {
             SetBoardOption(options, entry.Key, entry.Value);
         } catch (const ESettingsError& error) {
-            throw ESettingsError(at + error.what() + ".");
+            FileError(fileName, entry.Line, error.Place(), error.Reason());
         }
     }
     const auto& groups = document.Groups;
-    if (std::find(groups.begin(), groups.end(), OptionsGroup) == groups.end() &&
-        std::find(groups.begin(), groups.end(), BoardGroup) == groups.end())
-        throw ESettingsError(where + "1: not a settings file: it has no [options] group.");
+    const auto isSettingsGroup = [](const std::string& group) {
+        return SameWord(group, OptionsGroup) || SameWord(group, BoardGroup);
+    };
+    if (std::none_of(groups.begin(), groups.end(), isSettingsGroup))
+        FileError(fileName, 1, "", "not a settings file: it has no [options] group");
     if (!options.Allowed())
-        throw ESettingsError(CombinationError(entries, where));
+        CombinationError(entries, fileName);
     return options;
+}
+
+TBoardOptions ReadBoardSettingsFile(const std::string& path, const TBoardOptions& start)
+{
+    std::string text;
+    try {
+        text = ReadFileContent(path);
+    } catch (const Exception& error) {
+        const std::string reason = std::string("the file cannot be read: ") + error.what();
+        throw ESettingsError("Settings file " + path + " cannot be read: " + error.what() + ".", path, reason);
+    }
+    return ReadBoardSettings(text, start, path);
 }
 
 std::string WriteBoardSettings(const TBoardOptions& options)

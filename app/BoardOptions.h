@@ -20,20 +20,38 @@ struct TBoardOptions {
 };
 
 // A settings file or command-line value that cannot be used. The message names the file, the
-// line and the key where they are known.
+// line and the key where they are known; Place() and Reason() give its two halves, when known,
+// for a message of another form (the command line's "Settings: PLACE: REASON.").
 class ESettingsError : public Exception {
 public:
     using Exception::Exception;
+    ESettingsError(const std::string& message, const std::string& place, const std::string& reason)
+        : Exception(message), FPlace(place), FReason(reason) {}
+    const std::string& Place() const { return FPlace; }
+    const std::string& Reason() const { return FReason; }
+
+private:
+    std::string FPlace;
+    std::string FReason;
 };
 
-// Sets one option from its key and value in the file's words; throws ESettingsError naming the
-// key for an unknown key or a value the key does not take.
+// The file type of settings files: the name ending the save dialog proposes, and the dialogs'
+// filters (files saved by earlier versions end in ".ini").
+inline constexpr const char* SettingsFileExtension = ".ztsettings";
+inline constexpr const char* SettingsFileDefaultName = "settings.ztsettings";
+inline constexpr const char* SettingsFileFilters = "Settings files (*.ztsettings *.ini);;All files (*)";
+
+// Sets one option from its key and value in the file's words, in any letter case; throws
+// ESettingsError naming the key for an unknown key or a value the key does not take.
 void SetBoardOption(TBoardOptions& options, const std::string& key, const std::string& value);
 // A "key=value" argument applied like a file line.
 void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignment);
 
 // The options a settings file gives, starting from the given options for the keys it leaves
-// out. Throws ESettingsError naming the file, the line and the key.
+// out. Group names, keys and values are read in any letter case; a key given twice is refused.
+// Throws ESettingsError naming the file, the line and the key.
 TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& start, const std::string& fileName);
+// The same for the file at the path; a file that cannot be read is refused naming it.
+TBoardOptions ReadBoardSettingsFile(const std::string& path, const TBoardOptions& start);
 // The settings file for the options, with the board's model named.
 std::string WriteBoardSettings(const TBoardOptions& options);

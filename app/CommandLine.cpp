@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/BoardOptions.h"
 #include "app/MainForm.h"
 #include "framework/kernel/Application.h"
 #include "framework/core/CommandLine.h"
@@ -10,7 +11,10 @@
 namespace {
 
 constexpr const char* ProgramName = "Settings";
+constexpr const char* StandardInput = "-";
 constexpr int UsageExitCode = 2;
+// A settings file is small; standard input is read up to this size, as files are.
+constexpr std::size_t LargestSettingsText = 1 << 20;
 
 TStartRequest Finish(int exitCode, const std::string& output, const std::string& errorOutput)
 {
@@ -22,10 +26,15 @@ TStartRequest Finish(int exitCode, const std::string& output, const std::string&
     return request;
 }
 
-TStartRequest UsageError(const std::string& problem)
+// Every error of the command line has one form: "Settings: WHAT: WHY."
+std::string ErrorLine(const std::string& what, const std::string& why)
 {
-    return Finish(UsageExitCode, "",
-                  std::string(ProgramName) + ": " + problem + "\nTry '" + ProgramName + " --help' for more information.\n");
+    return std::string(ProgramName) + ": " + what + ": " + why + ".\n";
+}
+
+TStartRequest UsageError(const std::string& what, const std::string& why)
+{
+    return Finish(UsageExitCode, "", ErrorLine(what, why) + "Try '" + ProgramName + " --help'.\n");
 }
 
 void DescribeOptions(TCommandLine& commandLine)
@@ -34,14 +43,78 @@ void DescribeOptions(TCommandLine& commandLine)
     commandLine.AddFlag({"version"}, "Show the program's version and exit.");
     commandLine.AddFlag({"summary"},
                         "Print the switch positions and options as text, one line per switch bank, and exit "
-                        "without opening a window.");
+                        "without opening a window. FILE - reads the settings from standard input.");
     commandLine.AddValueOption("set", "KEY=VALUE",
-                               "With --summary: choose an option as a settings file does, e.g. slot1=msata "
-                               "(may be repeated).");
+                               "With --summary: choose an option as a settings file does, e.g. slot1=msata, "
+                               "without blanks (may be repeated; the last value of a key counts).");
     commandLine.AddPositional("FILE",
                               "A settings file to open at start: [options] usb-lane = 0|1, stack-type = 1|2, "
                               "slot1, slot2 = mpcie|msata, wireless-slot1 ... wireless-slot4 = on|off.",
                               "[FILE]");
+}
+
+bool HasBlank(const std::string& text)
+{
+    return text.find_first_of(" \t") != std::string::npos;
+}
+
+bool IsSetOption(const std::string& argument)
+{
+    return argument == "--set" || argument == "-set";
+}
+
+// "--set usb-lane = 1" reaches the program as "--set", "usb-lane", "=", "1": the words around a
+// blank-split assignment, or empty when every --set is written in one piece.
+std::string SplitAssignment(const std::vector<std::string>& arguments)
+{
+    const auto startsWithEquals = [](const std::string& text) { return !text.empty() && text[0] == '='; };
+    const auto isWord = [](const std::string& text) { return !text.empty() && text[0] != '-'; };
+    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+        const bool separate = IsSetOption(arguments[i]) && i + 1 < arguments.size();
+        const bool joined = arguments[i].rfind("--set=", 0) == 0 || arguments[i].rfind("-set=", 0) == 0;
+        if (!separate && !joined)
+            continue;
+        const std::string value = separate ? arguments[i + 1] : arguments[i].substr(arguments[i].find('=') + 1);
+        std::string words = separate ? arguments[i] + " " + value : arguments[i];
+        if (HasBlank(value))
+            return words;
+        std::size_t next = separate ? i + 2 : i + 1;
+        const bool endsWithEquals = !value.empty() && value.back() == '=';
+        const bool hasEquals = value.find('=') != std::string::npos;
+        if (next >= arguments.size() || !(startsWithEquals(arguments[next]) || (endsWithEquals && isWord(arguments[next]))))
+            continue;
+        if (hasEquals && !endsWithEquals)
+            continue;
+        words += " " + arguments[next];
+        if (arguments[next] == "=" && next + 1 < arguments.size() && isWord(arguments[next + 1]))
+            words += " " + arguments[next + 1];
+        return words;
+    }
+    return "";
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// The settings text named on the command line: standard input for "-", else the file.
+TBoardOptions ReadRequestedSettings(const std::string& file, const TBoardOptions& start)
+{
+    if (file != StandardInput)
+        return ReadBoardSettingsFile(file, start);
+    std::string text(LargestSettingsText + 1, '\0');
+    std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::cin.gcount()));
+    if (std::cin.bad())
+        throw ESettingsError("Standard input cannot be read.", "standard input", "it cannot be read");
+    if (text.size() > LargestSettingsText)
+        throw ESettingsError("Standard input is too large for a settings file.", "standard input",
+                             "it is too large for a settings file");
+    return ReadBoardSettings(text, start, "standard input");
 }
 
 }
@@ -51,20 +124,34 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
     TCommandLine commandLine("Shows how to set the DIP switches of the ZT-CARRIER-X carrier board.");
     DescribeOptions(commandLine);
     if (!commandLine.Parse(arguments))
-        return UsageError(commandLine.ErrorText());
+        return UsageError(commandLine.Error().Argument, commandLine.Error().Reason);
     if (commandLine.IsSet("help"))
         return Finish(0, commandLine.HelpText(ProgramName), "");
     if (commandLine.IsSet("version"))
         return Finish(0, std::string(ProgramName) + " " + SETTINGS_VERSION + "\n", "");
-    const std::vector<std::string> files = commandLine.Positionals();
-    if (files.size() > 1)
-        return UsageError("only one settings file can be opened, but " + std::to_string(files.size()) + " were given.");
+    const std::string split = SplitAssignment(arguments);
+    if (!split.empty())
+        return UsageError(split, "KEY=VALUE must have no blanks");
     TStartRequest request;
-    request.File = files.empty() ? "" : files.front();
     request.Assignments = commandLine.Values("set");
+    // Every value is checked here, so a misspelt one is reported as misuse; the last of a key counts.
+    TBoardOptions scratch;
+    for (const std::string& assignment : request.Assignments) {
+        try {
+            SetBoardOptionAssignment(scratch, assignment);
+        } catch (const ESettingsError& error) {
+            return UsageError("--set " + assignment, error.Reason());
+        }
+    }
+    const std::vector<std::string>& files = commandLine.Positionals();
+    if (files.size() > 1)
+        return UsageError(Joined(files), "only one settings file can be opened");
+    request.File = files.empty() ? "" : files.front();
     request.Kind = commandLine.IsSet("summary") ? TStartRequest::skSummary : TStartRequest::skWindow;
     if (request.Kind == TStartRequest::skWindow && !request.Assignments.empty())
-        return UsageError("--set works only together with --summary.");
+        return UsageError("--set", "works only together with --summary");
+    if (request.Kind == TStartRequest::skWindow && request.File == StandardInput)
+        return UsageError(StandardInput, "standard input can be read only with --summary");
     return request;
 }
 
@@ -78,15 +165,17 @@ int RunSummary(const TStartRequest& request, int& argc, char** argv)
         application.Initialize();
         application.CreateForm(MainForm);
         TBoardOptions options = MainForm->StartOptions();
-        if (!request.File.empty()) {
-            MainForm->OpenSettingsFile(request.File);
-            options = MainForm->Options();
-        }
+        if (!request.File.empty())
+            options = ReadRequestedSettings(request.File, options);
         for (const std::string& assignment : request.Assignments)
             SetBoardOptionAssignment(options, assignment);
         if (!options.Allowed())
-            throw ESettingsError("--set: an mSATA slot needs a Type 2 stack (stack-type=2).");
+            throw ESettingsError("", "--set", "an mSATA slot needs a Type 2 stack (stack-type=2)");
         MainForm->ApplyOptions(options);
+    } catch (const ESettingsError& error) {
+        std::cerr << (error.Place().empty() ? std::string(ProgramName) + ": " + error.what() + "\n"
+                                            : ErrorLine(error.Place(), error.Reason()));
+        return UsageExitCode;
     } catch (const std::exception& error) {
         std::cerr << ProgramName << ": " << error.what() << std::endl;
         return UsageExitCode;

@@ -68,7 +68,6 @@ std::string Capitalised(std::string text)
 
 // Pages of the summary: at 288 pixels per inch the drawn banks are three times their screen size.
 constexpr int PrintScale = 3;
-constexpr const char* SettingsFilters = "Settings files (*.ini);;All files (*)";
 
 bool EndsWith(const std::string& text, const std::string& end)
 {
@@ -409,14 +408,15 @@ void TMainForm::ReportFailure(const std::string& text)
 
 void TMainForm::OpenSettings1Click(TObject*)
 {
-    const std::string path = PromptOpenFileName(this, "Open Settings", SettingsFilters);
+    const std::string path = PromptOpenFileName(this, "Open Settings", SettingsFileFilters, FDialogFolder);
     if (!path.empty())
         OpenSettingsFileReporting(path);
 }
 
 void TMainForm::SaveSettings1Click(TObject*)
 {
-    const std::string path = PromptSaveFileName(this, "Save Settings As", SettingsFilters, "settings.ini");
+    const std::string path = PromptSaveFileName(this, "Save Settings As", SettingsFileFilters, SettingsFileDefaultName,
+                                                FDialogFolder);
     if (path.empty())
         return;
     try {
@@ -437,7 +437,7 @@ void TMainForm::CopySummary1Click(TObject*)
 void TMainForm::ExportSummary1Click(TObject*)
 {
     const std::string path = PromptSaveFileName(this, "Export Summary", "PDF documents (*.pdf);;PNG pictures (*.png)",
-                                                "summary.pdf");
+                                                "summary.pdf", FDialogFolder);
     if (path.empty())
         return;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BoardOptions.h"
+#include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 
@@ -128,6 +129,8 @@ private:
 
     TMethodTable FMethods;
     TBoardOptions FStartOptions;
+    // Where the next file dialog of this run opens.
+    TDialogFolder FDialogFolder;
 };
 
 extern TMainForm* MainForm;

@@ -3,6 +3,9 @@
 #include "app/ProgramInfo.h"
 #include "app/SingleStart.h"
 #include "framework/kernel/Application.h"
+#include "framework/kernel/Form.h"
+#include "framework/kernel/PlatformChoice.h"
+#include "framework/kernel/TerminationSignals.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -36,11 +39,19 @@ int main(int argc, char** argv)
         std::cerr << "Settings needs a graphical display, but none is available (DISPLAY is not set)." << std::endl;
         return 1;
     }
+    PreferX11WhereAvailable();
     TApplication application(argc, argv);
     application.SetIdentity(ProgramInfo::Identity());
-    const auto singleStart = ClaimSingleStart();
+    const auto singleStart = ClaimSingleStart(request.File);
     if (!singleStart)
         return 0;
+    // Log-out, kill and Ctrl+C end the program as closing its window does.
+    const TTerminationSignals endingSignals([] {
+        if (Application->MainForm())
+            Application->MainForm()->Close();
+        if (!Application->Terminated())
+            Application->Terminate();
+    });
     try {
         application.Initialize();
         application.CreateForm(MainForm);
@@ -49,7 +60,11 @@ int main(int argc, char** argv)
         application.MessageBox(std::string("Settings cannot start.\n\n") + error.what(), "Setup", MB_OK | MB_ICONERROR);
         return 1;
     }
-    if (!request.File.empty())
+    if (!request.File.empty()) {
+        // The window comes first: a message about a bad file then lies above it, and the help
+        // window waits until the message has been answered.
+        MainForm->Show();
         MainForm->OpenSettingsFileReporting(request.File);
+    }
     return application.Run();
 }

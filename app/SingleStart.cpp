@@ -1,17 +1,20 @@
 #include "app/SingleStart.h"
 
+#include "app/MainForm.h"
 #include "app/ProgramInfo.h"
-#include "framework/kernel/Form.h"
 #include "framework/kernel/SingleInstance.h"
 
-std::unique_ptr<TSingleInstance> ClaimSingleStart()
+std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile)
 {
     auto instance = std::make_unique<TSingleInstance>(ProgramInfo::ApplicationId);
-    if (instance->HandOver())
+    if (instance->HandOver(settingsFile))
         return nullptr;
-    instance->Serve([] {
-        if (Application && Application->MainForm())
-            Application->MainForm()->Restore();
+    instance->Serve([](const std::string& file) {
+        if (!MainForm)
+            return;
+        MainForm->Restore();
+        if (!file.empty())
+            MainForm->OpenSettingsFileReporting(file);
     });
     return instance;
 }

@@ -3,8 +3,10 @@
 #include "framework/kernel/SingleInstance.h"
 
 #include <memory>
+#include <string>
 
-// Claims this user's and display's only copy of the program. Returns nullptr when a copy already
-// runs and has come forward (this start should end); otherwise the claim, which brings the main
-// window forward whenever a later start asks, for as long as it is held.
-std::unique_ptr<TSingleInstance> ClaimSingleStart();
+// Claims this user's and session's only copy of the program. Returns nullptr when a copy already
+// runs and has taken this start's request (this start should end): it comes forward and opens the
+// settings file, when one is given, as Open Settings does. Otherwise returns the claim, which does
+// the same for every later start for as long as it is held.
+std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile);

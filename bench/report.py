@@ -2,16 +2,27 @@
 """Runs the benchmarks of `make bench` and prints one table: each figure, its reference measured
 in the same run, the ratio and the goal.
 
-Usage: report.py <release build folder> [--runs N] [--screens "1280x1024:1 ..."]
+Usage: report.py <release build folder> [--runs N] [--screens "1280x1024:1 ..."] [--parts startup,...]
+                 [--program PATH]
+
+The machine's load average is printed before and after: start-up figures measured on the wall
+clock move with it; the main thread's processor time and the count of libraries do not.
 """
 
 import argparse
 import json
 import os
+import resource
+import statistics
 import subprocess
 import sys
+import time
 
 FRAME_MS = 1000.0 / 60.0
+START_RATIO = 1.15
+MEMORY_RATIO = 1.20
+HELP_MS = 130.0
+PARTS = ["startup", "accessibility", "frame", "summary", "figures"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 HIGHLIGHTS = ["USB/CPU type", "mode", "wireless"]
 BANKS = ["USBStackTypeDips", "ModeDips", "WirelessDips"]
@@ -34,48 +45,109 @@ def run_figures(build):
     return figures
 
 
-def run_startup(build, runs, screens):
+def run_startup(build, program, runs, screens, accessibility=False, frame=False):
     """Start-up from outside under Xvfb and openbox: one row of medians per screen."""
-    env = dict(os.environ, STARTUP_SCREENS=screens)
-    out = subprocess.run([os.path.join(HERE, "startup", "startup.sh"), os.path.join(build, "Settings"),
+    env = dict(os.environ, STARTUP_SCREENS=screens, STARTUP_ACCESSIBILITY="1" if accessibility else "0",
+               STARTUP_FRAME="1" if frame else "0")
+    out = subprocess.run([os.path.join(HERE, "startup", "startup.sh"), program,
                           os.path.join(build, "bench", "BareWindow"),
                           os.path.join(build, "bench", "WindowWatch"), str(runs)],
                          env=env, check=True, capture_output=True, text=True).stdout
     rows = []
     for line in out.splitlines():
-        size, scale, bare_ms, main_ms, help_ms, bare_kib, main_kib, bare_cpu, main_cpu = line.split("\t")
-        rows.append(dict(screen=size + ("" if scale == "1" else " at scale " + scale), bare_ms=float(bare_ms),
-                         main_ms=float(main_ms), help_ms=float(help_ms), bare_kib=float(bare_kib),
-                         main_kib=float(main_kib), bare_cpu=float(bare_cpu), main_cpu=float(main_cpu)))
+        cells = line.split("\t")
+        screen = cells[0] + ("" if cells[1] == "1" else " at scale " + cells[1])
+        if frame:
+            rows.append(dict(screen=screen, bare_frame=float(cells[2]), main_frame=float(cells[3])))
+            continue
+        names = ["bare_ms", "main_ms", "help_ms", "bare_kib", "main_kib", "bare_cpu", "main_cpu", "bare_libs",
+                 "main_libs"]
+        rows.append(dict(screen=screen, **{name: float(value) for name, value in zip(names, cells[2:])}))
     return rows
 
 
-def table(startup, figures):
+def run_command_line(program, runs):
+    """--summary against --version: wall and processor time of each, libraries loaded, and whether
+    --summary touched a display or a platform plugin (it runs with no display at all)."""
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    figures = {}
+    for option in ["--version", "--summary"]:
+        walls, cpus = [], []
+        for _ in range(runs):
+            before = resource.getrusage(resource.RUSAGE_CHILDREN)
+            start = time.monotonic()
+            result = subprocess.run([program, option], env=env, capture_output=True)
+            walls.append((time.monotonic() - start) * 1000)
+            after = resource.getrusage(resource.RUSAGE_CHILDREN)
+            cpus.append((after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000)
+        loaded = subprocess.run([program, option], env=dict(env, LD_DEBUG="files"), capture_output=True, text=True)
+        files = {line.split("file=")[1].split()[0] for line in loaded.stderr.splitlines()
+                 if "file=" in line and "needed by" in line or "file=" in line and "dynamically loaded by" in line}
+        figures[option] = dict(wall=statistics.median(walls), cpu=statistics.median(cpus), libs=len(files),
+                               code=result.returncode,
+                               platform=any("/platforms/" in f for f in files))
+    return figures
+
+
+def verdict(ok):
+    return "met" if ok else "NOT MET"
+
+
+def startup_rows(startup, label=""):
     rows = []
     for s in startup:
         main_ratio = s["main_ms"] / s["bare_ms"]
-        rows.append([f"main window shown, {s['screen']}", f"{s['main_ms']:.0f} ms",
-                     f"bare Qt {s['bare_ms']:.0f} ms", f"{main_ratio:.2f}", "ratio <= 1.20",
-                     "met" if main_ratio <= 1.2 else "NOT MET"])
+        rows.append([f"main window shown{label}, {s['screen']}", f"{s['main_ms']:.0f} ms",
+                     f"bare Qt {s['bare_ms']:.0f} ms", f"{main_ratio:.2f}", f"ratio <= {START_RATIO:.2f}",
+                     verdict(main_ratio <= START_RATIO)])
         cpu_ratio = s["main_cpu"] / s["bare_cpu"]
-        rows.append([f"  main thread CPU until shown, {s['screen']}", f"{s['main_cpu']:.0f} ms",
-                     f"bare Qt {s['bare_cpu']:.0f} ms", f"{cpu_ratio:.2f}", "(load-independent view)",
+        rows.append([f"  main thread CPU until shown{label}, {s['screen']}", f"{s['main_cpu']:.0f} ms",
+                     f"bare Qt {s['bare_cpu']:.0f} ms", f"{cpu_ratio:.2f}", "(load-independent view)", ""])
+        rows.append([f"  libraries mapped when shown{label}, {s['screen']}", f"{s['main_libs']:.0f}",
+                     f"bare Qt {s['bare_libs']:.0f}", f"{s['main_libs'] / s['bare_libs']:.2f}", "(load-independent view)",
                      ""])
-        rows.append([f"help window after main, {s['screen']}", f"{s['help_ms']:.0f} ms", "130 ms",
-                     f"{s['help_ms'] / 130.0:.2f}", "<= 130 ms", "met" if s["help_ms"] <= 130 else "NOT MET"])
+        rows.append([f"help window after main{label}, {s['screen']}", f"{s['help_ms']:.0f} ms", f"{HELP_MS:.0f} ms",
+                     f"{s['help_ms'] / HELP_MS:.2f}", f"<= {HELP_MS:.0f} ms", verdict(s["help_ms"] <= HELP_MS)])
         memory_ratio = s["main_kib"] / s["bare_kib"]
-        rows.append([f"peak memory, {s['screen']}", f"{s['main_kib'] / 1024:.1f} MiB",
-                     f"bare Qt {s['bare_kib'] / 1024:.1f} MiB", f"{memory_ratio:.2f}", "ratio <= 1.25",
-                     "met" if memory_ratio <= 1.25 else "NOT MET"])
+        rows.append([f"peak memory{label}, {s['screen']}", f"{s['main_kib'] / 1024:.1f} MiB",
+                     f"bare Qt {s['bare_kib'] / 1024:.1f} MiB", f"{memory_ratio:.2f}", f"ratio <= {MEMORY_RATIO:.2f}",
+                     verdict(memory_ratio <= MEMORY_RATIO)])
+    return rows
+
+
+def frame_rows(frames):
+    return [[f"first complete frame after the map, {f['screen']}", f"{f['main_frame']:.1f} ms",
+             f"bare Qt {f['bare_frame']:.1f} ms", f"{f['main_frame'] / FRAME_MS:.2f}", "<= 16.7 ms",
+             verdict(0 <= f["main_frame"] <= FRAME_MS)] for f in frames]
+
+
+def command_line_rows(cli):
+    summary, version = cli["--summary"], cli["--version"]
+    ratio = summary["wall"] / version["wall"]
+    touched = summary["platform"] or summary["code"] != 0
+    return [
+        ["Settings --summary", f"{summary['wall']:.0f} ms", f"--version {version['wall']:.0f} ms", f"{ratio:.2f}",
+         "ratio <= 2.00, no display", verdict(ratio <= 2.0 and not touched)],
+        ["  processor time", f"{summary['cpu']:.0f} ms", f"--version {version['cpu']:.0f} ms",
+         f"{summary['cpu'] / max(version['cpu'], 0.001):.2f}", "(load-independent view)", ""],
+        ["  libraries loaded", f"{summary['libs']}" + (", a platform plugin" if summary["platform"] else ""),
+         f"--version {version['libs']}", f"{summary['libs'] / max(version['libs'], 1):.2f}",
+         "(load-independent view)", ""],
+    ]
+
+
+def figure_rows(figures):
+    rows = []
     picture = figures["PhotoLoadPicture"]["ms"]
     libjpeg = figures["PhotoLoadLibjpeg"]["ms"]
     rows.append(["photo load, picture object", f"{picture:.2f} ms", f"bare libjpeg {libjpeg:.2f} ms",
                  f"{picture / libjpeg:.2f}", "ratio <= 1.10", "met" if picture / libjpeg <= 1.1 else "NOT MET"])
-    frame_rows = [("HighlightLooks", "looks of highlight", HIGHLIGHTS, True),
+    in_frame = [("HighlightLooks", "looks of highlight", HIGHLIGHTS, True),
                   ("BankPaint", "paint of bank", BANKS, True),
                   ("PopupFirstBuild", "popup first build,", HIGHLIGHTS, False),
                   ("PopupShowAgain", "popup shown again,", HIGHLIGHTS, False)]
-    for name, text, parts, created_once in frame_rows:
+    for name, text, parts, created_once in in_frame:
         for index, part in enumerate(parts):
             entry = figures[f"{name}/{index}" + ("/iterations:5" if name == "PopupFirstBuild" else "")]
             ms = entry["ms"]
@@ -110,11 +182,26 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--screens", default="1280x1024:1 2560x1600:1 3840x2160:1 2560x1600:2")
+    parser.add_argument("--parts", default=",".join(PARTS), help="which of " + ", ".join(PARTS))
+    parser.add_argument("--program", help="the program to measure (default: Settings of the build)")
     args = parser.parse_args()
-    figures = run_figures(args.build)
-    startup = run_startup(args.build, args.runs, args.screens)
-    rows = table(startup, figures)
+    parts = args.parts.split(",")
+    program = os.path.abspath(args.program or os.path.join(args.build, "Settings"))
+    print("load average before: %.1f %.1f %.1f" % os.getloadavg(), flush=True)
+    rows = []
+    if "startup" in parts:
+        rows += startup_rows(run_startup(args.build, program, args.runs, args.screens))
+    if "accessibility" in parts:
+        rows += startup_rows(run_startup(args.build, program, args.runs, args.screens, accessibility=True),
+                             " (accessibility on)")
+    if "frame" in parts:
+        rows += frame_rows(run_startup(args.build, program, max(3, args.runs // 2), args.screens, frame=True))
+    if "summary" in parts:
+        rows += command_line_rows(run_command_line(program, 2 * args.runs + 1))
+    if "figures" in parts:
+        rows += figure_rows(run_figures(args.build))
     print_table(rows)
+    print("load average after: %.1f %.1f %.1f" % os.getloadavg())
     return 0
 
 

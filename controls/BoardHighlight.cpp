@@ -223,8 +223,12 @@ void TBoardHighlight::WndProc(TMessage& message)
 
 void TBoardHighlight::MouseEnter(std::uintptr_t marker)
 {
-    if (FLit)
+    if (FLit) {
+        // Back on the ring before the grace time ended: the popup stays as it was.
+        if (FPopup)
+            FPopup->StopAwaiting();
         return;
+    }
     SetLit(true);
     if (FCreatePopup)
         ShowPopup();
@@ -237,11 +241,14 @@ void TBoardHighlight::MouseLeave(std::uintptr_t marker)
     if (!FLit)
         return;
     if (FPopup && !FPinned) {
-        if (FPopup->ContainsScreenPoint(GetCursorPos())) {
+        if (FPopup->HasPointer()) {
             FPopup->SetCloseOnLeave(true);
             PinPopup();
-        } else {
+        } else if (Application->WindowPositionsKnown()) {
             FPopup->Close();
+        } else {
+            // No pointer position to test: the pointer may be on its way to the popup.
+            FPopup->AwaitPointer();
         }
     }
     if (marker != PassedOnMarker)
@@ -343,8 +350,10 @@ void TBoardHighlight::ApplyActive(bool active)
 void TBoardHighlight::PopupClosed(TObject*, TCloseAction&)
 {
     CheckMenuEntry(false);
-    if (FPopup)
+    if (FPopup) {
         FPopup->SetCloseOnLeave(false);
+        FPopup->StopAwaiting();
+    }
     Unlight();
     for (TBoardHighlight* linked : LinkedHighlights())
         linked->Unlight();

@@ -6,6 +6,7 @@
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
+#include "framework/kernel/TimerWindow.h"
 #include "framework/widgets/Memo.h"
 #include "framework/widgets/StatusBar.h"
 
@@ -37,7 +38,45 @@ TPopupForm::TPopupForm(TBoardHighlight* owner) : TForm(owner), FOwnerHighlight(o
 {
     SetBorderStyle(bsSizeToolWin);
     SetFormStyle(fsStayOnTop);
+    SetFollowsMainForm(true);
     SetAutoScroll(false);
+}
+
+TPopupForm::~TPopupForm() = default;
+
+bool TPopupForm::HasPointer() const
+{
+    if (!Application || Application->WindowPositionsKnown())
+        return ContainsScreenPoint(GetCursorPos());
+    return Application->PointerForm() == this;
+}
+
+void TPopupForm::AwaitPointer()
+{
+    if (!FGraceTimer)
+        FGraceTimer = std::make_unique<TTimerWindow>([this](TMessage& message) {
+            if (message.Msg == WM_TIMER)
+                GraceEnded();
+        });
+    FAwaitingPointer = true;
+    // Without a timer the popup cannot wait: it closes as it would on X.
+    if (!FGraceTimer->SetTimer(1, PointerGraceMilliseconds))
+        GraceEnded();
+}
+
+void TPopupForm::StopAwaiting()
+{
+    FAwaitingPointer = false;
+    if (FGraceTimer)
+        FGraceTimer->KillTimer(1);
+}
+
+void TPopupForm::GraceEnded()
+{
+    const bool closing = FAwaitingPointer && Visible() && !HasPointer();
+    StopAwaiting();
+    if (closing)
+        Close();
 }
 
 int TPopupForm::AdoptPanel(TRadioPanel* panel)
@@ -94,6 +133,8 @@ void TPopupForm::CreateContents(int memoHeight, const TStrings* lines)
     FPopupStatus->SetName("PopupStatus");
     FPopupStatus->Panels().Add()->SetBevel(pbNone);
     Place(FPopupStatus, Bounds(0, height - StatusHeight, width, StatusHeight), akLeft | akRight | akBottom);
+    FPopupStatus->SetWrapText(true);
+    FPopupStatus->OnTextChange = [this](TObject*) { FitStatusArea(); };
     NewButton("PreviousButton", "Previous", Margin, akLeft | akBottom, &TBoardHighlight::PreviousClick);
     NewButton("NextButton", "Next", (width - ButtonWidth) / 2, akBottom, &TBoardHighlight::NextClick);
     FDoneButton = NewButton("DoneButton", "Done", width - ButtonWidth - Margin, akRight | akBottom,
@@ -145,6 +186,32 @@ void TPopupForm::Place(TControl* control, const TRect& bounds, TAnchors anchors)
     control->SetAnchors(anchors);
 }
 
+void TPopupForm::FitStatusArea()
+{
+    // A sentence longer than the status bar's one line gets as many lines as it needs: the window
+    // grows by them at the bottom and the status bar takes them; the panel, the memo and the
+    // buttons keep their places. When the sentence goes, so do the lines.
+    const int extra = FPopupStatus->FittingHeight(StatusHeight) - StatusHeight;
+    const int change = extra - FStatusExtraRows;
+    if (change == 0)
+        return;
+    FStatusExtraRows = extra;
+    SetClientHeight(ClientHeight() + change);
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* control = Controls(i);
+        const TRect bounds = control->BoundsRect();
+        if (control == FPopupStatus)
+            control->SetBounds(bounds.Left, bounds.Top - change, bounds.Width(), bounds.Height() + change);
+        else if (control->Anchors() & akBottom) {
+            if (control->Anchors() & akTop)
+                control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height() - change);
+            else
+                control->SetBounds(bounds.Left, bounds.Top - change, bounds.Width(), bounds.Height());
+        }
+    }
+    KeepOnScreen();
+}
+
 void TPopupForm::KeepOnScreen()
 {
     const TRect place = KeepInside(BoundsRect(), Screen->WorkArea());
@@ -166,9 +233,15 @@ void TPopupForm::WndProc(TMessage& message)
         return;
     }
     // Leaving one child for another also arrives here: only leaving the outer rectangle counts.
-    if (message.Msg == CM_MOUSELEAVE && FCloseOnLeave && !ContainsScreenPoint(GetCursorPos())) {
+    if (message.Msg == CM_MOUSELEAVE && FCloseOnLeave && !HasPointer()) {
         Close();
         return;
+    }
+    // The pointer arrived from the ring within the grace time: the popup stays, as on X.
+    if (message.Msg == CM_MOUSEENTER && FAwaitingPointer) {
+        StopAwaiting();
+        SetCloseOnLeave(true);
+        FOwnerHighlight->PinPopup();
     }
     TForm::WndProc(message);
 }

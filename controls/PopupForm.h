@@ -2,11 +2,14 @@
 
 #include "framework/kernel/Form.h"
 
+#include <memory>
+
 class TBoardHighlight;
 class TButton;
 class TRadioPanel;
 class TStatusBar;
 class TStrings;
+class TTimerWindow;
 class TWinControl;
 
 // The stay-on-top window that a highlight opens: its radio panel above a memo with the panel's
@@ -17,6 +20,7 @@ class TPopupForm : public TForm {
 public:
     // A sizeable, stay-on-top tool window without automatic scroll bars, not yet filled.
     explicit TPopupForm(TBoardHighlight* owner);
+    ~TPopupForm() override;
 
     TStatusBar* PopupStatus() const { return FPopupStatus; }
     TButton* DoneButton() const { return FDoneButton; }
@@ -25,6 +29,15 @@ public:
     void SetCloseOnLeave(bool closeOnLeave) { FCloseOnLeave = closeOnLeave; }
     // Whether a screen point lies in the window's outer rectangle.
     bool ContainsScreenPoint(TPoint point) const { return BoundsRect().Contains(point); }
+    // Whether the pointer is in the window: in its outer rectangle where the window system tells
+    // positions, else as the window's own pointer events say.
+    bool HasPointer() const;
+    // Where positions are unknown, the pointer has left the ring towards the popup: the popup is
+    // pinned when the pointer arrives within the grace time, else it closes.
+    void AwaitPointer();
+    void StopAwaiting();
+    bool AwaitingPointer() const { return FAwaitingPointer; }
+    static constexpr unsigned PointerGraceMilliseconds = 600;
 
     // Takes the highlight's radio panel in, with room for the memo, the buttons and the status bar
     // below it, or takes the size of a popup without a panel; returns the memo's height.
@@ -49,8 +62,10 @@ private:
                        void (TBoardHighlight::*handler)(TObject*));
     void Place(TControl* control, const TRect& bounds, TAnchors anchors);
     void ArrangeTabOrder(TWinControl* memo);
+    void FitStatusArea();
 
     TPoint Placement(const TWinControl* board) const;
+    void GraceEnded();
 
     TStatusBar* FPopupStatus = nullptr;
     bool FHasPanel = false;
@@ -59,4 +74,8 @@ private:
     TButton* FDoneButton = nullptr;
     TBoardHighlight* FOwnerHighlight;
     bool FCloseOnLeave = false;
+    // The rows that the status bar has beyond its own one, for a sentence that needs them.
+    int FStatusExtraRows = 0;
+    bool FAwaitingPointer = false;
+    std::unique_ptr<TTimerWindow> FGraceTimer;
 };

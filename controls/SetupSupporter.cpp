@@ -216,6 +216,10 @@ void TSetupSupporter::TimerTick()
             CalibrationTick();
         return;
     }
+    // The help, a stay-on-top window, would cover a message box that waits for an answer (a bad
+    // settings file named at start): it comes at the first tick after the box has gone.
+    if (Application->ModalOpen())
+        return;
     HelpForm->Show();
     FHelpPending = false;
     UpdateTimer();

@@ -398,6 +398,7 @@ object MainForm: TMainForm
       end
       object Print1: TMenuItem
         Caption = '&Print...'
+        ShortCut = 'Ctrl+P'
         OnClick = Print1Click
       end
       object N2: TMenuItem

@@ -2,20 +2,30 @@
 // the named top-level windows is first mapped, counted from the moment the program was started,
 // and the program's peak resident memory once the last of them is up and the program has settled.
 //
-// Usage: WindowWatch <settle ms> <title>... -- <program> [arguments]
+// Usage: WindowWatch [--frame] <settle ms> <title>... -- <program> [arguments]
 // Prints one line per title ("map", the title, the milliseconds and the main thread's processor
-// milliseconds by then, tab-separated), then "peak_kib <KiB>"; exits 1 if a window
-// never came within the time limit.
+// milliseconds by then, tab-separated), then "libs <count>" (shared libraries mapped when the
+// first window was), then "peak_kib <KiB>"; exits 1 if a window never came within the time limit.
+// With --frame, it also reads the first window's pixels from the X server whenever they are
+// drawn, until the next window is mapped or the settle time has passed, and prints
+// "frame <ms>": how long after its map the last drawing that changed a pixel came, that is when
+// the first complete frame was on the screen. (Reading pixels costs the server time: the other
+// figures of such a run are not comparable.)
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
+#include <memory>
 #include <map>
+#include <set>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -79,6 +89,71 @@ long PeakResidentKib(pid_t pid)
     return -1;
 }
 
+// The X server's clock (in its milliseconds) at the moment of the call, read from the time of a
+// property change on a window of our own. Damage events carry the server's time, so a drawing's
+// moment stays right even when the watcher reads its pixels late.
+Time ServerTimeNow(Display* display, Window root)
+{
+    const Window own = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, own, PropertyChangeMask);
+    const Atom atom = XInternAtom(display, "WINDOW_WATCH_CLOCK", False);
+    XChangeProperty(display, own, atom, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent event;
+    XWindowEvent(display, own, PropertyChangeMask, &event);
+    XDestroyWindow(display, own);
+    return event.xproperty.time;
+}
+
+// Shared libraries the program has mapped.
+int LibraryCount(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            libraries.insert(line.substr(path));
+    }
+    return static_cast<int>(libraries.size());
+}
+
+// A copy of a window's pixels as drawn so far, kept up to date from the damage it reports.
+class FrameMirror {
+public:
+    FrameMirror(int width, int height) : FWidth(width), FHeight(height), FPixels(std::size_t(width) * height) {}
+
+    // Reads the area from the server; true when any pixel differs from the copy.
+    bool Update(Display* display, Window window, int x, int y, int width, int height)
+    {
+        width = std::min(width, FWidth - x);
+        height = std::min(height, FHeight - y);
+        if (x < 0 || y < 0 || width <= 0 || height <= 0)
+            return false;
+        XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        bool changed = false;
+        for (int row = 0; row < height; ++row) {
+            unsigned long* kept = &FPixels[std::size_t(y + row) * FWidth + x];
+            for (int column = 0; column < width; ++column) {
+                const unsigned long pixel = image->bits_per_pixel == 32
+                    ? reinterpret_cast<const std::uint32_t*>(image->data + std::size_t(row) * image->bytes_per_line)[column]
+                    : XGetPixel(image, column, row);
+                changed = changed || kept[column] != pixel;
+                kept[column] = pixel;
+            }
+        }
+        XDestroyImage(image);
+        return changed;
+    }
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<unsigned long> FPixels;
+};
+
 int IgnoreErrors(Display*, XErrorEvent*)
 {
     // Windows come and go while they are watched (menus, tooltips); a vanished one is not a fault.
@@ -89,17 +164,23 @@ int IgnoreErrors(Display*, XErrorEvent*)
 
 int main(int argc, char** argv)
 {
+    const bool frame = argc > 1 && std::strcmp(argv[1], "--frame") == 0;
+    if (frame) {
+        --argc;
+        ++argv;
+    }
     int separator = 1;
     while (separator < argc && std::strcmp(argv[separator], "--") != 0)
         ++separator;
     if (argc < 4 || separator >= argc - 1 || separator < 3) {
-        std::fprintf(stderr, "usage: %s <settle ms> <title>... -- <program> [arguments]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--frame] <settle ms> <title>... -- <program> [arguments]\n", argv[0]);
         return 2;
     }
     const int settleMs = std::atoi(argv[1]);
     std::map<std::string, double> mapped;
     std::map<std::string, double> cpu;
     std::vector<std::string> titles(argv + 2, argv + separator);
+    int libraries = -1;
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -107,10 +188,21 @@ int main(int argc, char** argv)
         return 2;
     }
     XSetErrorHandler(IgnoreErrors);
+    int damageEvent = 0, damageError = 0;
+    if (frame && !XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "the X server has no damage extension\n");
+        return 2;
+    }
+    // Every new top-level window reports its drawing from the start; only the first title's counts.
+    std::map<Window, Damage> damages;
+    Window framed = 0;
+    std::unique_ptr<FrameMirror> mirror;
+    double lastChange = -1.0;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 
+    const Time serverStart = ServerTimeNow(display, root);
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -118,8 +210,14 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
+    // Drawing counts until the next window maps, within the settle time after the first.
+    const auto following = [&] { return framed && MillisecondsSince(start) < mapped[titles[0]] + settleMs; };
+    const auto counts = [&](double at) {
+        const double end = mapped[titles[0]] + settleMs;
+        return titles.size() > 1 && mapped.count(titles[1]) ? at < std::min(end, mapped[titles[1]]) : at < end;
+    };
     bool failed = false;
-    while (mapped.size() < titles.size()) {
+    while (mapped.size() < titles.size() || following()) {
         if (Clock::now() - start > TimeLimit) {
             failed = true;
             break;
@@ -131,10 +229,21 @@ int main(int argc, char** argv)
         }
         XEvent event;
         XNextEvent(display, &event);
+        if (frame && event.type == damageEvent + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            const double at = double(damage.timestamp - serverStart);
+            if (damage.drawable == framed && mirror && counts(at) &&
+                mirror->Update(display, framed, damage.area.x, damage.area.y, damage.area.width, damage.area.height))
+                lastChange = std::max(0.0, at - mapped[titles[0]]);
+            continue;
+        }
         Window window = 0;
         if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
             // The client window gets mapped inside the window manager's frame: watch it directly.
             XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+            if (frame)
+                damages[event.xcreatewindow.window] =
+                    XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
             XSync(display, False);
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, event.xcreatewindow.window, &attributes) &&
@@ -151,10 +260,18 @@ int main(int argc, char** argv)
             if (title == wanted && !mapped.count(wanted)) {
                 mapped[wanted] = at;
                 cpu[wanted] = MainThreadCpuMs(child);
+                if (wanted != titles[0])
+                    continue;
+                libraries = LibraryCount(child);
+                if (frame && damages.count(window)) {
+                    framed = window;
+                    const Screen* screen = DefaultScreenOfDisplay(display);
+                    mirror = std::make_unique<FrameMirror>(WidthOfScreen(screen), HeightOfScreen(screen));
+                }
             }
     }
 
-    if (!failed)
+    if (!failed && !frame)
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long peak = PeakResidentKib(child);
     kill(child, SIGTERM);
@@ -165,6 +282,9 @@ int main(int argc, char** argv)
     for (const std::string& title : titles)
         std::printf("map\t%s\t%.1f\t%.1f\n", title.c_str(), mapped.count(title) ? mapped[title] : -1.0,
                     cpu.count(title) ? cpu[title] : -1.0);
+    std::printf("libs %d\n", libraries);
+    if (frame)
+        std::printf("frame %.1f\n", lastChange);
     std::printf("peak_kib %ld\n", peak);
     return failed ? 1 : 0;
 }

@@ -4,17 +4,31 @@
 # per screen with the medians:
 #   screen  scale  bare_map_ms  main_map_ms  help_after_main_ms  bare_peak_kib  program_peak_kib
 #   bare_cpu_ms  main_cpu_ms (processor time of the main thread until its window was mapped)
+#   bare_libs  main_libs (shared libraries mapped by then)
+# With STARTUP_FRAME=1 it reads the pixels of the main window as they are drawn instead, and
+# prints per screen:  screen  scale  bare_frame_ms  main_frame_ms  (the first complete frame after
+# the map; the other figures of such runs are not comparable).
+# With STARTUP_ACCESSIBILITY=1 both programs run with the accessibility bus on, as with a screen
+# reader (a session bus is started for the run).
 # Usage: startup.sh <Settings> <BareWindow> <WindowWatch> [runs]
 set -euo pipefail
 program=$1
 bare=$2
 watch=$3
 runs=${4:-5}
+first_display=${STARTUP_FIRST_DISPLAY:-141}
+last_display=${STARTUP_LAST_DISPLAY:-190}
+
+if [ "${STARTUP_ACCESSIBILITY:-0}" = 1 ] && [ -z "${STARTUP_IN_SESSION:-}" ]; then
+    export STARTUP_IN_SESSION=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    exec dbus-run-session -- "$0" "$@"
+fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column() { printf '%s\n' "$@" | median; }
 
 free_display() {
-    for number in $(seq 141 190); do
+    for number in $(seq "$first_display" "$last_display"); do
         if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
             echo "$number"
             return
@@ -35,14 +49,20 @@ measure_screen() {
     wm=$!
     for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
     sleep 1 # openbox announces itself before it has taken over the screen
+    # The pointer rests in a corner, away from the board's rings.
+    xdotool mousemove 0 0
 
-    local bare_maps=() main_maps=() helps=() bare_peaks=() peaks=() bare_cpus=() main_cpus=() out
+    local bare_maps=() main_maps=() helps=() bare_peaks=() peaks=() bare_cpus=() main_cpus=()
+    local bare_libs=() main_libs=() bare_frames=() main_frames=() out frame=()
+    [ "${STARTUP_FRAME:-0}" = 1 ] && frame=(--frame)
     for _ in $(seq 1 "$runs"); do
-        out=$(QT_SCALE_FACTOR=$scale "$watch" 500 Bare -- "$bare")
+        out=$(QT_SCALE_FACTOR=$scale "$watch" "${frame[@]}" 500 Bare -- "$bare")
         bare_maps+=("$(awk -F'\t' '$1 == "map" { print $3 }' <<<"$out")")
         bare_cpus+=("$(awk -F'\t' '$1 == "map" { print $4 }' <<<"$out")")
         bare_peaks+=("$(awk '$1 == "peak_kib" { print $2 }' <<<"$out")")
-        out=$(QT_SCALE_FACTOR=$scale "$watch" 500 Setup "Instructions for Settings utility" -- "$program")
+        bare_libs+=("$(awk '$1 == "libs" { print $2 }' <<<"$out")")
+        bare_frames+=("$(awk '$1 == "frame" { print $2 }' <<<"$out")")
+        out=$(QT_SCALE_FACTOR=$scale "$watch" "${frame[@]}" 500 Setup "Instructions for Settings utility" -- "$program")
         local main help
         main=$(awk -F'\t' '$1 == "map" && $2 == "Setup" { print $3 }' <<<"$out")
         help=$(awk -F'\t' '$1 == "map" && $2 != "Setup" { print $3 }' <<<"$out")
@@ -50,15 +70,21 @@ measure_screen() {
         main_cpus+=("$(awk -F'\t' '$1 == "map" && $2 == "Setup" { print $4 }' <<<"$out")")
         helps+=("$(awk -v h="$help" -v m="$main" 'BEGIN { print h - m }')")
         peaks+=("$(awk '$1 == "peak_kib" { print $2 }' <<<"$out")")
+        main_libs+=("$(awk '$1 == "libs" { print $2 }' <<<"$out")")
+        main_frames+=("$(awk '$1 == "frame" { print $2 }' <<<"$out")")
     done
     kill "$wm" "$xvfb" 2>/dev/null || true
     wait "$wm" "$xvfb" 2>/dev/null || true
 
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" \
-        "$(printf '%s\n' "${bare_maps[@]}" | median)" "$(printf '%s\n' "${main_maps[@]}" | median)" \
-        "$(printf '%s\n' "${helps[@]}" | median)" \
-        "$(printf '%s\n' "${bare_peaks[@]}" | median)" "$(printf '%s\n' "${peaks[@]}" | median)" \
-        "$(printf '%s\n' "${bare_cpus[@]}" | median)" "$(printf '%s\n' "${main_cpus[@]}" | median)"
+    if [ ${#frame[@]} -gt 0 ]; then
+        printf '%s\t%s\t%s\t%s\n' "$size" "$scale" "$(column "${bare_frames[@]}")" "$(column "${main_frames[@]}")"
+        return
+    fi
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" \
+        "$(column "${bare_maps[@]}")" "$(column "${main_maps[@]}")" "$(column "${helps[@]}")" \
+        "$(column "${bare_peaks[@]}")" "$(column "${peaks[@]}")" \
+        "$(column "${bare_cpus[@]}")" "$(column "${main_cpus[@]}")" \
+        "$(column "${bare_libs[@]}")" "$(column "${main_libs[@]}")"
 }
 
 unset QT_QPA_PLATFORM

@@ -119,6 +119,20 @@ bool TLibrary::Load(const std::string& name)
     return false;
 }
 
+bool TLibrary::LoadFile(const std::string& path)
+{
+    if (!path.starts_with('/'))
+        return false;
+    const std::optional<std::string> real = TrustedFile(path);
+    if (!real)
+        return false;
+    void* handle = dlopen(real->c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return false;
+    FHandle = handle;
+    return true;
+}
+
 void* TLibrary::Symbol(const std::string& name) const
 {
     if (!FHandle)

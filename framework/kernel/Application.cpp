@@ -7,6 +7,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/kernel/WinControl.h"
+#include "framework/kernel/WindowWatch.h"
 #include "framework/qt/QtGeometry.h"
 
 #include <QAbstractEventDispatcher>
@@ -74,18 +75,23 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
     return std::make_unique<QApplication>(argc, argv);
 }
 
+// The control at a point of a widget, a graphic control when one lies there on a client area.
+TControl* ControlAt(QWidget* widget, QPoint position)
+{
+    TWinControl* control = ControlOfWidget(widget);
+    if (!control)
+        return nullptr;
+    if (widget == ClientWidgetOf(*control))
+        if (TControl* graphic = control->GraphicControlAt(FromQPoint(position)))
+            return graphic;
+    return control;
+}
+
 TControl* ControlAtScreen(TPoint position)
 {
     const QPoint global = ToQPoint(position);
     QWidget* widget = QApplication::widgetAt(global);
-    TWinControl* control = ControlOfWidget(widget);
-    if (!control)
-        return nullptr;
-    const QPoint local = ClientWidgetOf(*control)->mapFromGlobal(global);
-    if (widget == ClientWidgetOf(*control))
-        if (TControl* graphic = control->GraphicControlAt(FromQPoint(local)))
-            return graphic;
-    return control;
+    return widget ? ControlAt(widget, widget->mapFromGlobal(global)) : nullptr;
 }
 
 }
@@ -97,6 +103,7 @@ TApplication::TApplication(int& argc, char** argv)
     InstallAccessibility();
     FScreen = std::make_unique<TScreen>();
     Screen = FScreen.get();
+    FWindowWatch = std::make_unique<TWindowWatch>();
     Application = this;
 }
 
@@ -105,6 +112,7 @@ TApplication::~TApplication()
     MarkDestroying();
     FIdleHook.reset();
     DestroyComponents();
+    FWindowWatch.reset();
     Application = nullptr;
     Screen = nullptr;
     FScreen.reset();
@@ -191,9 +199,41 @@ void TApplication::Idle()
     });
 }
 
+bool TApplication::WindowPositionsKnown() const
+{
+    if (FPositionsKnownOverride)
+        return *FPositionsKnownOverride;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+TForm* TApplication::PointerForm() const
+{
+    QWidget* window = FWindowWatch->PointerWindow();
+    return window ? dynamic_cast<TForm*>(ControlOfWidget(window)) : nullptr;
+}
+
+void TApplication::GiveKeyboard(TForm* form)
+{
+    FWindowWatch->GiveKeyboard(WidgetOf(*form));
+}
+
+TControl* TApplication::ControlUnderPointer() const
+{
+    if (WindowPositionsKnown())
+        return ControlAtScreen(GetCursorPos());
+    const TWindowWatch* watch = FWindowWatch.get();
+    QWidget* window = watch->PointerWindow();
+    if (!window)
+        return nullptr;
+    QWidget* widget = window->childAt(watch->PointerPosition());
+    if (!widget)
+        widget = window;
+    return ControlAt(widget, widget->mapFrom(window, watch->PointerPosition()));
+}
+
 void TApplication::TrackPointer()
 {
-    TControl* control = ControlAtScreen(GetCursorPos());
+    TControl* control = ControlUnderPointer();
     if (control == FMouseControl)
         return;
     TControl* previous = FMouseControl;
@@ -256,8 +296,37 @@ void CallGuarded(TObject* sender, const std::function<void()>& call)
     }
 }
 
+bool TApplication::ModalOpen() const
+{
+    return FMessageBoxesOpen > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void TApplication::RunKeyboardAction(const std::function<void()>& action)
+{
+    ++FKeyboardActions;
+    struct TEnd {
+        int& Count;
+        ~TEnd() { --Count; }
+    } end{FKeyboardActions};
+    action();
+}
+
+void RunKeyboardAction(const std::function<void()>& action)
+{
+    if (Application)
+        Application->RunKeyboardAction(action);
+    else
+        action();
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
+    // Counted also while a test's handler answers in place of the box.
+    ++FMessageBoxesOpen;
+    struct TClose {
+        int& Count;
+        ~TClose() { --Count; }
+    } close{FMessageBoxesOpen};
     if (FMessageBoxHandler)
         return FMessageBoxHandler(text, caption, flags);
     QMessageBox box;

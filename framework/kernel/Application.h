@@ -14,6 +14,7 @@ class QObject;
 class TControl;
 class TForm;
 class TScreen;
+class TWindowWatch;
 
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 using TExceptionEvent = std::function<void(TObject* sender, const std::exception& error)>;
@@ -86,6 +87,12 @@ public:
     // A modal message box; a test can answer it through the handler instead.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     void SetMessageBoxHandler(TMessageBoxHandler handler) { FMessageBoxHandler = std::move(handler); }
+    // Whether a message box or another modal dialog (file, print) waits for the user now.
+    bool ModalOpen() const;
+    // Runs what a key press does (Enter or Esc on a button, Space): a window that takes the
+    // keyboard meanwhile marks where it is, as after Tab.
+    void RunKeyboardAction(const std::function<void()>& action);
+    bool KeyboardActionRunning() const { return FKeyboardActions > 0; }
     // Tests hear what is announced to screen readers through the handler as well.
     const TAnnouncementHandler& AnnouncementHandler() const { return FAnnouncementHandler; }
     void SetAnnouncementHandler(TAnnouncementHandler handler) { FAnnouncementHandler = std::move(handler); }
@@ -97,6 +104,16 @@ public:
     // One idle step: pointer entry and exit, then OnIdle. The loop runs it when its queue empties.
     void Idle();
     TControl* MouseControl() const { return FMouseControl; }
+    // Whether the window system tells and obeys where windows are (X does; Wayland does not). Without
+    // it the pointer is followed through the windows' own pointer events, never a screen position.
+    bool WindowPositionsKnown() const;
+    // Tests pretend a window system without positions; nullopt returns to the real one.
+    void SetWindowPositionsKnownOverride(std::optional<bool> known) { FPositionsKnownOverride = known; }
+    // Without known positions: the form whose window the last pointer event went to, while the
+    // pointer has not left it.
+    TForm* PointerForm() const;
+    // Without known positions: hands the keyboard to a form the compositor gives none.
+    void GiveKeyboard(TForm* form);
     void ControlDestroyed(TControl* control);
     void FormDestroyed(TForm* form);
 
@@ -108,14 +125,19 @@ public:
 private:
     void TrackPointer();
     void InstallIdleHook();
+    TControl* ControlUnderPointer() const;
 
     std::unique_ptr<QApplication> FQtApplication;
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<QObject> FIdleHook;
+    std::unique_ptr<TWindowWatch> FWindowWatch;
+    std::optional<bool> FPositionsKnownOverride;
     TForm* FMainForm = nullptr;
     TControl* FMouseControl = nullptr;
     bool FTerminated = false;
     TMessageBoxHandler FMessageBoxHandler;
+    int FMessageBoxesOpen = 0;
+    int FKeyboardActions = 0;
     TAnnouncementHandler FAnnouncementHandler;
     int FTimerLimit = -1;
     int FTimersInUse = 0;
@@ -160,6 +182,9 @@ extern TScreen* Screen;
 void CallGuarded(TObject* sender, const std::function<void()>& call);
 
 TPoint GetCursorPos();
+
+// TApplication::RunKeyboardAction of the application object; without one the action just runs.
+void RunKeyboardAction(const std::function<void()>& action);
 
 // Drops the toolkit's own diagnostic messages, for runs whose standard error is read by scripts.
 void SilenceToolkitMessages();

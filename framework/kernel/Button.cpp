@@ -34,9 +34,15 @@ bool TButton::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Click();
+            RunKeyboardAction([this] { Click(); });
             return true;
         }
+    }
+    // Qt presses a button on Space's release.
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+        && !TWinControl::QtEvent(source, bridge, event)) {
+        RunKeyboardAction([&] { bridge->BaseEvent(event); });
+        return true;
     }
     return TWinControl::QtEvent(source, bridge, event);
 }

@@ -29,11 +29,28 @@ bool FromWindowSystemPlugin(const char* category)
     return category && std::strncmp(category, "qt.qpa", 6) == 0;
 }
 
+// The toolkit names a plugin it cannot find or load as: Could not find the Qt platform plugin "wayland".
+bool SaysWaylandPluginMissing(const QString& text)
+{
+    return text.contains(QLatin1String("platform plugin \"wayland"), Qt::CaseInsensitive)
+           && text.contains(QLatin1String("could not"), Qt::CaseInsensitive);
+}
+
+bool WaylandPluginMissing(const QString& fatalText)
+{
+    if (SaysWaylandPluginMissing(fatalText))
+        return true;
+    for (const THeldMessage& held : ActiveGuard->Held)
+        if (SaysWaylandPluginMissing(held.Text))
+            return true;
+    return false;
+}
+
 void GuardHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
         const std::string message = TDisplayGuard::FailureMessage(
-            ActiveGuard->ProgramName, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+            ActiveGuard->ProgramName, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), WaylandPluginMissing(text));
         std::fprintf(stderr, "%s\n", message.c_str());
         std::fflush(stderr);
         // The toolkit is half made and would only abort: end here, without its clean-up.
@@ -70,8 +87,13 @@ TDisplayGuard::~TDisplayGuard()
 }
 
 std::string TDisplayGuard::FailureMessage(const std::string& programName, const char* x11Display,
-                                          const char* waylandDisplay)
+                                          const char* waylandDisplay, bool waylandPluginMissing)
 {
+    if (waylandPluginMissing) {
+        const std::string name = waylandDisplay && *waylandDisplay ? waylandDisplay : "wayland-0";
+        return programName + " cannot open the display \"" + name
+               + "\": Qt's Wayland plugin is not installed. Install the package qt6-wayland, or run the program on an X server with QT_QPA_PLATFORM=xcb.";
+    }
     if (x11Display && *x11Display)
         return programName + " cannot open the display \"" + x11Display
                + "\": no display server answers there. Start the program from a desktop session, or set DISPLAY to a running display.";

@@ -13,7 +13,8 @@ public:
     TDisplayGuard(const TDisplayGuard&) = delete;
     TDisplayGuard& operator=(const TDisplayGuard&) = delete;
 
-    // The message for a display that cannot be opened, naming the one the environment gives.
+    // The message for a display that cannot be opened, naming the one the environment gives; when
+    // the toolkit's Wayland plugin is missing it says so and how to get it.
     static std::string FailureMessage(const std::string& programName, const char* x11Display,
-                                      const char* waylandDisplay);
+                                      const char* waylandDisplay, bool waylandPluginMissing = false);
 };

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QGuiApplication>
+#include <QWindow>
 
 TForm::TForm(TComponent* owner) : TCustomControl(owner, new TBridge<QMainWindow>(this)), FClient(new TBridge<QWidget>(this))
 {
@@ -151,6 +152,7 @@ void TForm::SetVisible(bool visible)
     }
     if (!FPlaced)
         PlaceOnShow();
+    AttachToMainForm();
     if (FWindowState == wsMaximized)
         Window()->showMaximized();
     else if (FWindowState == wsMinimized)
@@ -179,6 +181,33 @@ void TForm::PlaceOnShow()
         area = QRect(0, 0, Screen->Width(), Screen->Height());
     if (!area.isNull())
         SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(), Height());
+}
+
+bool TForm::ShownAsPopup() const
+{
+    return FFollowsMainForm && Application && !Application->WindowPositionsKnown();
+}
+
+void TForm::AttachToMainForm()
+{
+    // Where positions are unknown, the compositor keeps a window that belongs to the main window
+    // above it, and places a popup of it relative to it. X keeps its own way.
+    if (!Application || Application->WindowPositionsKnown())
+        return;
+    TForm* main = Application->MainForm();
+    if (!main || main == this || !main->Window()->windowHandle())
+        return;
+    Window()->winId();
+    if (QWindow* handle = Window()->windowHandle())
+        handle->setTransientParent(main->Window()->windowHandle());
+}
+
+void TForm::SetFollowsMainForm(bool follows)
+{
+    if (follows == FFollowsMainForm)
+        return;
+    FFollowsMainForm = follows;
+    ApplyWindowFlags();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style)
@@ -212,6 +241,9 @@ void TForm::ApplyWindowFlags()
     }
     if (FFormStyle == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
+    // A popup of the main window, which the compositor places where the program says.
+    if (ShownAsPopup())
+        flags = Qt::ToolTip | Qt::FramelessWindowHint;
     const bool shown = Window()->isVisible();
     Window()->setWindowFlags(flags);
     if (shown)
@@ -262,6 +294,9 @@ void TForm::SetFocus()
         return;
     Window()->raise();
     Window()->activateWindow();
+    // The compositor gives a popup of the main window no keyboard: the program hands it over.
+    if (ShownAsPopup())
+        Application->GiveKeyboard(this);
 }
 
 void TForm::Restore()
@@ -370,7 +405,7 @@ bool TForm::HandleKey(QEvent* event)
         button = CancelButton();
     if (!button)
         return false;
-    button->Click();
+    RunKeyboardAction([button] { button->Click(); });
     return true;
 }
 

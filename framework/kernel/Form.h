@@ -47,6 +47,11 @@ public:
     void SetFormStyle(TFormStyle style);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition position) { FPosition = position; }
+    // A form that follows the main form is, where the window system places windows itself
+    // (Wayland), shown as a popup of the main window: its Left and Top are then taken from the main
+    // window's top-left corner instead of the screen's. Under X nothing changes.
+    bool FollowsMainForm() const { return FFollowsMainForm; }
+    void SetFollowsMainForm(bool follows);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState state);
     bool AutoScroll() const { return FAutoScroll; }
@@ -91,6 +96,8 @@ private:
     void SyncFromWindow();
     void ApplyWindowFlags();
     void PlaceOnShow();
+    bool ShownAsPopup() const;
+    void AttachToMainForm();
     bool HandleKey(QEvent* event);
     bool OpenMainMenuFor(const QKeyEvent* key);
     TButton* FindButton(bool defaultButton) const;
@@ -104,6 +111,7 @@ private:
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
     bool FAutoScroll = true;
+    bool FFollowsMainForm = false;
     bool FPlaced = false;
     bool FSyncing = false;
     TMainMenu* FMenu = nullptr;

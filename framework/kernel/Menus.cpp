@@ -216,6 +216,10 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
     action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
+    // The program's other windows (popups, help) have no menu bar of their own: its shortcuts work
+    // there too. A modal dialog still blocks them, as Qt keeps application shortcuts from windows
+    // that a modal dialog shadows.
+    action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
 bool TMainMenu::PopupByLetter(int key, TPoint at)

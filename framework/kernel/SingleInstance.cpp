@@ -3,28 +3,48 @@
 #include "framework/kernel/Application.h"
 
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int ConnectTimeoutMs = 1000;
 constexpr int AnswerTimeoutMs = 3000;
-const QByteArray Request = "raise\n";
-const QByteArray Answer = "ok\n";
+// A plain request, or "open\n" followed by an absolute path and a NUL.
+const std::string RaiseRequest = "raise\n";
+const std::string OpenRequest = "open\n";
+const std::string Answer = "ok\n";
+constexpr std::size_t LongestRequest = 5 + 4096 + 1;
+// Longer display names (a Wayland socket given as a path) are shortened to a hash, so that the
+// socket's path fits a local socket address.
+constexpr std::size_t LongestDisplayWord = 40;
 
 // The display's name as a word safe in a file name.
-std::string FileWord(std::string display)
+std::string FileWord(const std::string& display)
 {
-    for (char& c : display)
+    if (display.size() > LongestDisplayWord) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : display)
+            hash = (hash ^ c) * 1099511628211ull;
+        char word[24];
+        std::snprintf(word, sizeof word, "h%016llx", static_cast<unsigned long long>(hash));
+        return word;
+    }
+    std::string word = display;
+    for (char& c : word)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
-    return display;
+    return word;
 }
 
 // The runtime directory only if it is the user's own and nobody else can write into it.
@@ -39,94 +59,255 @@ std::string PrivateRuntimeDirectory()
     return directory;
 }
 
-// Whether a running copy listens on the socket, whether or not it answers yet.
-bool Reachable(const QString& path)
+bool SocketAddress(const std::string& path, sockaddr_un& address)
 {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    return socket.waitForConnected(ConnectTimeoutMs);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    return true;
 }
 
+void SetTimeout(int socket, int option, int milliseconds)
+{
+    const timeval timeout{milliseconds / 1000, (milliseconds % 1000) * 1000};
+    ::setsockopt(socket, SOL_SOCKET, option, &timeout, sizeof timeout);
+}
+
+// Whether the other end of a connected socket runs as this user.
+bool PeerIsThisUser(int socket)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::geteuid();
+}
+
+// A blocking connection to the socket at path (within the connect timeout), or -1.
+int Connect(const std::string& path)
+{
+    sockaddr_un address;
+    if (!SocketAddress(path, address))
+        return -1;
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return -1;
+    SetTimeout(socket, SO_SNDTIMEO, ConnectTimeoutMs);
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+bool SendAll(int socket, const std::string& bytes)
+{
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t count = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        sent += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Whether a running copy listens on the socket, whether or not it answers yet.
+bool Reachable(const std::string& path)
+{
+    const int socket = Connect(path);
+    if (socket < 0)
+        return false;
+    ::close(socket);
+    return true;
+}
+
+enum class TParse { Incomplete, Raise, Open, Invalid };
+
+// Reads a request as far as it has come. A caller that sends anything else is a stranger.
+TParse ParseRequest(const std::string& bytes, std::string& file)
+{
+    const auto startsAs = [&](const std::string& verb) {
+        return bytes.compare(0, std::min(bytes.size(), verb.size()), verb, 0, std::min(bytes.size(), verb.size())) == 0;
+    };
+    if (startsAs(RaiseRequest))
+        return bytes.size() >= RaiseRequest.size() ? TParse::Raise : TParse::Incomplete;
+    if (!startsAs(OpenRequest))
+        return TParse::Invalid;
+    if (bytes.size() > OpenRequest.size() && bytes[OpenRequest.size()] != '/')
+        return TParse::Invalid;
+    const std::size_t end = bytes.find('\0', OpenRequest.size());
+    if (end == std::string::npos)
+        return bytes.size() < LongestRequest ? TParse::Incomplete : TParse::Invalid;
+    if (end + 1 != bytes.size() || end == OpenRequest.size())
+        return TParse::Invalid;
+    file = bytes.substr(OpenRequest.size(), end - OpenRequest.size());
+    return TParse::Open;
+}
+
+}
+
+// A later start that has connected and not yet finished its request.
+struct TSingleInstance::TCaller {
+    int Socket;
+    std::string Bytes;
+    std::unique_ptr<QSocketNotifier> Notifier;
+};
+
+std::string TSingleInstance::SessionDisplay(const std::string& platform, const char* waylandDisplay,
+                                            const char* xDisplay)
+{
+    if (platform != "xcb" && platform.rfind("wayland", 0) != 0)
+        return "";
+    if (waylandDisplay && *waylandDisplay)
+        return waylandDisplay;
+    return xDisplay ? xDisplay : "";
 }
 
 std::string TSingleInstance::CurrentDisplay()
 {
-    const QString platform = QGuiApplication::platformName();
-    const char* variable = platform == "xcb" ? "DISPLAY" : platform.startsWith("wayland") ? "WAYLAND_DISPLAY" : nullptr;
-    const char* value = variable ? std::getenv(variable) : nullptr;
-    return value ? value : "";
+    return SessionDisplay(QGuiApplication::platformName().toStdString(), std::getenv("WAYLAND_DISPLAY"),
+                          std::getenv("DISPLAY"));
 }
 
 TSingleInstance::TSingleInstance(const std::string& key, const std::string& display)
 {
     const std::string directory = display.empty() ? std::string() : PrivateRuntimeDirectory();
-    if (!directory.empty())
-        FPath = directory + "/" + key + "-" + FileWord(display) + ".socket";
+    sockaddr_un address;
+    const std::string path = directory + "/" + key + "-" + FileWord(display) + ".socket";
+    if (!directory.empty() && SocketAddress(path, address))
+        FPath = path;
 }
 
 TSingleInstance::~TSingleInstance()
 {
-    if (FServer)
-        FServer->close();
+    for (const auto& caller : FCallers)
+        ::close(caller->Socket);
+    FCallers.clear();
+    FListenerNotifier.reset();
+    if (FListener < 0)
+        return;
+    ::close(FListener);
+    // Only this copy's own socket goes: another copy may have taken the path over meanwhile.
+    struct stat info {};
+    if (::lstat(FPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == FSocketInode)
+        ::unlink(FPath.c_str());
 }
 
-bool TSingleInstance::HandOver() const
+bool TSingleInstance::HandOver(const std::string& file) const
 {
     if (FPath.empty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(FPath));
-    if (!socket.waitForConnected(ConnectTimeoutMs))
+    std::string request = RaiseRequest;
+    if (!file.empty())
+        request = OpenRequest + std::filesystem::absolute(file).lexically_normal().string() + '\0';
+    if (request.size() > LongestRequest)
         return false;
-    socket.write(Request);
-    if (!socket.waitForBytesWritten(ConnectTimeoutMs))
+    const int socket = Connect(FPath);
+    if (socket < 0)
         return false;
-    // The running copy answers once it has taken the request; a copy that never answers is hung,
-    // and this start carries on by itself.
-    while (socket.bytesAvailable() < Answer.size())
-        if (!socket.waitForReadyRead(AnswerTimeoutMs))
-            return false;
-    return socket.readAll() == Answer;
+    // The running copy answers once it has taken the request; a copy that never answers is hung
+    // (or not ours), and this start carries on by itself.
+    SetTimeout(socket, SO_RCVTIMEO, AnswerTimeoutMs);
+    std::string answer;
+    if (PeerIsThisUser(socket) && SendAll(socket, request)) {
+        char buffer[8];
+        while (answer.size() < Answer.size()) {
+            const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            answer.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    ::close(socket);
+    return answer == Answer;
 }
 
-bool TSingleInstance::Serve(std::function<void()> onRequest)
+bool TSingleInstance::Serve(TRequestEvent onRequest)
 {
-    if (FPath.empty())
+    sockaddr_un address;
+    if (FPath.empty() || FListener >= 0 || !SocketAddress(FPath, address))
         return false;
-    const QString path = QString::fromStdString(FPath);
-    // A copy that is still starting up answers late; its socket must stay. (Listening would not
-    // refuse: with access options set, the new socket is renamed over the old one.)
-    if (Reachable(path))
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0)
         return false;
-    // A socket left behind by a copy that ended without cleaning up.
-    QLocalServer::removeServer(path);
-    FOnRequest = std::move(onRequest);
-    FServer = std::make_unique<QLocalServer>();
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!FServer->listen(path)) {
-        FServer.reset();
+    const auto bind = [&] { return ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0; };
+    bool bound = bind();
+    // A copy that is still starting up answers late; its socket must stay. Anything else at the
+    // path was left behind by a copy that ended without cleaning up.
+    if (!bound && errno == EADDRINUSE && !Reachable(FPath) && ::unlink(FPath.c_str()) == 0)
+        bound = bind();
+    struct stat info {};
+    if (!bound || ::chmod(FPath.c_str(), S_IRUSR | S_IWUSR) != 0 || ::lstat(FPath.c_str(), &info) != 0 ||
+        ::listen(listener, 8) != 0) {
+        if (bound)
+            ::unlink(FPath.c_str());
+        ::close(listener);
         return false;
     }
-    QObject::connect(FServer.get(), &QLocalServer::newConnection, FServer.get(), [this] { Accept(); });
+    FListener = listener;
+    FSocketInode = info.st_ino;
+    FOnRequest = std::move(onRequest);
+    FListenerNotifier = std::make_unique<QSocketNotifier>(FListener, QSocketNotifier::Read);
+    QObject::connect(FListenerNotifier.get(), &QSocketNotifier::activated, FListenerNotifier.get(), [this] { Accept(); });
     return true;
 }
 
 void TSingleInstance::Accept()
 {
-    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto answer = [this, socket] {
-            if (socket->bytesAvailable() < Request.size())
-                return;
-            const bool valid = socket->read(Request.size()) == Request;
-            if (valid)
-                socket->write(Answer);
-            socket->disconnectFromServer();
-            if (!valid || !FOnRequest)
-                return;
-            CallGuarded(nullptr, FOnRequest);
-        };
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, answer);
-        answer();
+    for (;;) {
+        const int socket = ::accept4(FListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket < 0)
+            return;
+        if (!PeerIsThisUser(socket)) {
+            ::close(socket);
+            continue;
+        }
+        auto caller = std::make_unique<TCaller>(TCaller{socket, {}, nullptr});
+        caller->Notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+        TCaller* raw = caller.get();
+        QObject::connect(caller->Notifier.get(), &QSocketNotifier::activated, caller->Notifier.get(),
+                         [this, raw] { Read(*raw); });
+        FCallers.push_back(std::move(caller));
+        Read(*raw);
     }
+}
+
+void TSingleInstance::Read(TCaller& caller)
+{
+    char buffer[512];
+    ssize_t count;
+    while ((count = ::recv(caller.Socket, buffer, sizeof buffer, 0)) > 0)
+        caller.Bytes.append(buffer, static_cast<std::size_t>(count));
+    const bool closed = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    std::string file;
+    const TParse parse = ParseRequest(caller.Bytes, file);
+    if (parse == TParse::Incomplete && !closed)
+        return;
+    const bool valid = parse == TParse::Raise || parse == TParse::Open;
+    if (valid)
+        SendAll(caller.Socket, Answer);
+    Drop(caller);
+    if (!valid || !FOnRequest)
+        return;
+    // The request runs from the event loop on its own, so a message box it opens does not run
+    // inside this socket's notification.
+    QTimer::singleShot(0, FListenerNotifier.get(), [this, file] { CallGuarded(nullptr, [&] { FOnRequest(file); }); });
+}
+
+void TSingleInstance::Drop(TCaller& caller)
+{
+    ::close(caller.Socket);
+    for (auto it = FCallers.begin(); it != FCallers.end(); ++it)
+        if (it->get() == &caller) {
+            // The notifier may be the one whose signal is running now: it goes once that is over.
+            it->get()->Notifier->setEnabled(false);
+            QObject::disconnect(it->get()->Notifier.get(), nullptr, nullptr, nullptr);
+            it->get()->Notifier.release()->deleteLater();
+            FCallers.erase(it);
+            return;
+        }
 }

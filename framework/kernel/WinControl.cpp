@@ -306,9 +306,11 @@ void TWinControl::SetFocus()
 void TWinControl::PrepareFocus()
 {
     QWidget* target = FocusTarget();
-    // Someone working with the keyboard sees where it went, also in the window that opens now.
+    // Someone working with the keyboard sees where it went, also in the window that opens now,
+    // and so does someone whose key press (Enter, Esc, Space) leads here.
     const QWidget* before = QApplication::focusWidget();
-    if (before && before->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    if ((before && before->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        || (Application && Application->KeyboardActionRunning()))
         target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     target->setFocus(Qt::OtherFocusReason);
 }

@@ -6,6 +6,7 @@
 #include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
 #include "framework/qt/QtBridge.h"
+#include "framework/widgets/PrintModule.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,8 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -206,16 +205,10 @@ void TPageDocument::SavePng(const std::string& path, int scale) const
 
 bool TPageDocument::Print(TForm* parent) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(FTitle));
-    QPrintDialog dialog(&printer, parent ? WidgetOf(*parent) : nullptr);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    QPainter painter;
-    if (!painter.begin(&printer))
+    const TPrintJob job{parent ? WidgetOf(*parent) : nullptr, FTitle, FWidth, FHeight,
+                        [this](QPainter& painter, double scale) { Paint(painter, scale); }};
+    const TPrintOutcome outcome = PrintThroughModule(job);
+    if (outcome == TPrintOutcome::PrinterFailed)
         throw Exception("the printer could not be started");
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    Paint(painter, std::min(page.width() / double(FWidth), page.height() / double(FHeight)));
-    painter.end();
-    return true;
+    return outcome == TPrintOutcome::Printed;
 }

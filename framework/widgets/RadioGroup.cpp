@@ -77,6 +77,26 @@ void TRadioGroup::PushItemIndex()
     for (int i = 0; i < static_cast<int>(FButtons.size()); ++i)
         FButtons[i]->setChecked(i == FItemIndex);
     FGroup->setExclusive(true);
+    FollowCheckWithKeyboard();
+}
+
+void TRadioGroup::FollowCheckWithKeyboard()
+{
+    // As in a native radio group, Tab enters the group on its checked item (the first without
+    // one), and the keyboard moves along with the check however it was changed, also in a window
+    // that is not active now: there the item is what the keyboard finds on coming back.
+    if (FButtons.empty())
+        return;
+    QRadioButton* entry = FButtons[std::max(FItemIndex, 0)];
+    bool groupHadKeyboard = false;
+    for (QRadioButton* button : FButtons) {
+        groupHadKeyboard = groupHadKeyboard || button->window()->focusWidget() == button;
+        button->setFocusPolicy(button == entry ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    // Tab's reason: when an arrow key moved the check, Qt marks the focus as its own arrow
+    // navigation would have; otherwise the reason changes nothing for a radio button.
+    if (groupHadKeyboard && entry->window()->focusWidget() != entry)
+        entry->setFocus(Qt::TabFocusReason);
 }
 
 void TRadioGroup::ArrangeButtons()

@@ -11,7 +11,7 @@ class QRadioButton;
 
 // A group box with one radio button per item, at most one selected. Selecting another item,
 // by the user or by SetItemIndex, runs OnClick at once, inside the call that made it, except
-// while loading.
+// while loading. The keyboard enters the group on the selected item and follows the selection.
 class TRadioGroup : public TCustomGroupBox {
     LAYER_CLASS(TRadioGroup, TCustomGroupBox)
 public:
@@ -38,6 +38,7 @@ private:
     void ItemsChanged();
     void ButtonClicked(int index);
     void PushItemIndex();
+    void FollowCheckWithKeyboard();
     void ArrangeButtons();
 
     TStrings FItems;

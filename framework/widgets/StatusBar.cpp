@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,6 +147,37 @@ void TStatusBar::SetSizeGrip(bool sizeGrip)
     Bar()->setSizeGripEnabled(sizeGrip);
 }
 
+void TStatusBar::SetWrapText(bool wrap)
+{
+    if (wrap == FWrapText)
+        return;
+    FWrapText = wrap;
+    FSimpleLabel->setWordWrap(wrap);
+    for (QLabel* label : FLabels)
+        label->setWordWrap(wrap);
+    ShownTextChanged();
+}
+
+int TStatusBar::FittingHeight(int minimum) const
+{
+    // The bar keeps the same rows around its labels whatever their height: a label that needs
+    // more rows than it has makes the bar that much taller.
+    if (QLayout* layout = Bar()->layout())
+        layout->activate();
+    int height = minimum;
+    const auto fit = [this, &height](const QLabel* label) {
+        if (label->isHidden() || label->text().isEmpty())
+            return;
+        const int needed = FWrapText && label->width() > 0 ? label->heightForWidth(label->width())
+                                                           : label->sizeHint().height();
+        height = std::max(height, Bar()->height() - label->height() + needed);
+    };
+    fit(FSimpleLabel);
+    for (const QLabel* label : FLabels)
+        fit(label);
+    return height;
+}
+
 void TStatusBar::ShowSimplePanel()
 {
     FSimpleLabel->setVisible(FSimplePanel);
@@ -158,6 +192,8 @@ void TStatusBar::ShownTextChanged()
     // also announces the change to screen readers.
     Bar()->setAccessibleName(QString::fromStdString(AccessibleName()));
     AccessibleChanged();
+    if (FWrapText && OnTextChange)
+        OnTextChange(this);
 }
 
 void TStatusBar::PanelsChanged()
@@ -169,6 +205,7 @@ void TStatusBar::PanelsChanged()
         FLabels.clear();
         for (int i = 0; i < FPanels.Count(); ++i) {
             FLabels.push_back(NewLabel());
+            FLabels.back()->setWordWrap(FWrapText);
             Bar()->addWidget(FLabels.back(), i == FPanels.Count() - 1 ? 1 : 0);
         }
     }

@@ -73,6 +73,14 @@ public:
     void SetSimpleText(const std::string& text);
     bool SizeGrip() const { return FSizeGrip; }
     void SetSizeGrip(bool sizeGrip);
+    // When on, a text too long for its panel wraps at word boundaries over as many lines as it
+    // needs; the bar's owner gives it the height that FittingHeight asks for.
+    bool WrapText() const { return FWrapText; }
+    void SetWrapText(bool wrap);
+    // The height that shows every text whole at the bar's present width, at least the given one.
+    int FittingHeight(int minimum) const;
+    // Runs after a shown text changed, while WrapText is on.
+    TNotifyEvent OnTextChange;
 
     TAccessibleRole AccessibleRole() const override { return arStatusBar; }
     // What the bar shows: the simple text, or the panels' texts joined by spaces.
@@ -93,4 +101,5 @@ private:
     bool FSimplePanel = false;
     std::string FSimpleText;
     bool FSizeGrip = true;
+    bool FWrapText = false;
 };

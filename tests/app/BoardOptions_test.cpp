@@ -46,7 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                  With([](TBoardOptions& o) { o.StackType = 1; o.SlotMode = {0, 1}; })},
         GoodFile{"AnEmptyOptionsGroup", "[options]\n", StartOptions()},
         GoodFile{"OnlyTheBoardGroup", "[board]\nmodel=ZT-CARRIER-X\n", StartOptions()},
-        GoodFile{"LastValueOfARepeatedKeyCounts", "[options]\nusb-lane=1\nusb-lane=0\n", StartOptions()}),
+        GoodFile{"ValuesInAnyLetterCase",
+                 "[options]\nstack-type=2\nslot1=mSATA\nslot2=MSATA\nwireless-slot1=OFF\nwireless-slot2=On\n",
+                 With([](TBoardOptions& o) { o.StackType = 1; o.SlotMode = {1, 1}; o.Wireless[0] = false; })},
+        GoodFile{"GroupsKeysAndModelInAnyLetterCase",
+                 "[Board]\nModel = zt-carrier-x\n[OPTIONS]\nUSB-Lane = 1\nWireless-Slot3 = off\n",
+                 With([](TBoardOptions& o) { o.UsbLane = 1; o.Wireless[2] = false; })},
+        GoodFile{"TheSameKeyInTwoGroupsIsNoRepeat", "[board]\nmodel=ZT-CARRIER-X\n[options]\nusb-lane=1\n",
+                 With([](TBoardOptions& o) { o.UsbLane = 1; })}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {
@@ -76,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownKey", "[options]\nusb-lane=1\ncolour=blue\n", "line 3, key \"colour\""},
         BadFile{"BadUsbLane", "[options]\nusb-lane=2\n", "line 2, key \"usb-lane\""},
         BadFile{"BadStackType", "\n[options]\nstack-type=3\n", "line 3, key \"stack-type\""},
-        BadFile{"BadSlotWord", "[options]\nslot1=MSATA\n", "line 2, key \"slot1\""},
+        BadFile{"BadSlotWord", "[options]\nslot1=m-sata\n", "line 2, key \"slot1\""},
         BadFile{"BadWirelessWord", "[options]\nwireless-slot4=yes\n", "line 2, key \"wireless-slot4\""},
         BadFile{"WirelessSlotFive", "[options]\nwireless-slot5=on\n", "line 2, key \"wireless-slot5\""},
         BadFile{"AnotherModel", "[board]\nmodel=ZT-OTHER\n[options]\nusb-lane=1\n", "line 2, key \"model\""},
@@ -89,7 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OnlyAnotherGroup", "[General]\n", "line 1"},
         BadFile{"Binary", std::string("PK\x03\x04\0\0", 6), "line 1"},
         BadFile{"MSataWithTypeOne", "[options]\nstack-type=1\nslot2=msata\n", "line 2, key \"stack-type\""},
-        BadFile{"MSataWithTheStartStack", "[options]\nusb-lane=0\nslot1=msata\n", "line 3, key \"slot1\""}),
+        BadFile{"MSataWithTheStartStack", "[options]\nusb-lane=0\nslot1=msata\n", "line 3, key \"slot1\""},
+        BadFile{"MSataInCapitalsWithTypeOne", "[Options]\nStack-Type=1\nslot2=MSATA\n", "line 2, key \"Stack-Type\""},
+        BadFile{"ARepeatedKeyNamesBothLines", "[options]\nusb-lane=1\nslot1=mpcie\nusb-lane=0\n",
+                "line 4, key \"usb-lane\": the key is given twice, on lines 2 and 4"},
+        BadFile{"ARepeatedKeyInAnotherCase", "[options]\nslot2=mpcie\n\nSLOT2=mpcie\n",
+                "line 4, key \"SLOT2\": the key is given twice, on lines 2 and 4"},
+        BadFile{"ARepeatedKeyInARepeatedGroup", "[options]\nusb-lane=1\n[board]\nmodel=ZT-CARRIER-X\n[options]\nusb-lane=1\n",
+                "line 6, key \"usb-lane\": the key is given twice, on lines 2 and 6"},
+        BadFile{"ARepeatedModel", "[board]\nmodel=ZT-CARRIER-X\nMODEL=ZT-CARRIER-X\n",
+                "line 3, key \"MODEL\": the key is given twice, on lines 2 and 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardSettings, WrittenFilesNameTheModelAndReadBackTheSameOptions)
@@ -110,6 +126,47 @@ TEST(BoardSettings, AssignmentsTakeTheFileKeysAndWords)
     EXPECT_EQ(options, With([](TBoardOptions& o) { o.StackType = 1; o.Wireless[1] = false; }));
     for (const char* bad : {"stack-type", "stack-type=", "=2", "speed=fast", "slot1=sata"})
         EXPECT_THROW(SetBoardOptionAssignment(options, bad), ESettingsError) << bad;
+}
+
+TEST(BoardSettings, AssignmentsTakeValuesInAnyLetterCaseAndTheLastOfAKeyCounts)
+{
+    TBoardOptions options;
+    for (const char* assignment : {"stack-type=2", "slot1=MSATA", "Wireless-Slot4=Off", "slot1=mPCIe", "usb-lane=1"})
+        SetBoardOptionAssignment(options, assignment);
+    EXPECT_EQ(options, With([](TBoardOptions& o) { o.StackType = 1; o.UsbLane = 1; o.Wireless[3] = false; }));
+}
+
+TEST(BoardSettings, ErrorsGiveTheirPlaceAndReasonApartForTheCommandLine)
+{
+    const struct {
+        std::string text;
+        const char* place;
+        const char* reason;
+    } cases[] = {
+        {"[options]\nslot1=sata\n", "f.ini, line 2, key \"slot1\"", "\"sata\" is not mpcie or msata"},
+        {"[options]\nfan=on\n", "f.ini, line 2, key \"fan\"", "unknown key"},
+        {"[options\n", "f.ini, line 1", "not a settings file: a group header must read [name]"},
+        {"[options]\nslot1=msata\n", "f.ini, line 2, key \"slot1\"", "an mSATA slot needs a Type 2 stack (stack-type=2)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadBoardSettings(c.text, StartOptions(), "f.ini");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ESettingsError& error) {
+            EXPECT_EQ(error.Place(), c.place) << c.text;
+            EXPECT_EQ(error.Reason(), c.reason) << c.text;
+            EXPECT_EQ(std::string(error.what()), std::string("Settings file ") + c.place + ": " + c.reason + ".");
+        }
+    }
+}
+
+TEST(BoardSettings, TheSavedFileTypeIsTheOneTheDialogsOffer)
+{
+    const std::string name = SettingsFileDefaultName;
+    const std::string extension = SettingsFileExtension;
+    EXPECT_EQ(name.substr(name.size() - extension.size()), extension);
+    const std::string filters = SettingsFileFilters;
+    EXPECT_EQ(filters.find("(*" + extension), filters.find('(')) << "the first filter proposes the file type";
 }
 
 TEST(BoardSettings, OnlyAnMSataSlotOnATypeOneStackIsNotAllowed)

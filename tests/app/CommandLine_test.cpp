@@ -63,29 +63,52 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndEndWithZero)
     EXPECT_EQ(version.Output, std::string("Settings ") + SETTINGS_VERSION + "\n");
 }
 
-TEST(CommandLine, MisuseEndsWithTwoAndOneLineNamingItPlusTheUsageHint)
+TEST(CommandLine, MisuseEndsWithTwoAndOneLineInTheOneFormPlusTheUsageHint)
 {
     const struct {
         Arguments arguments;
-        const char* named;
+        const char* line;
     } cases[] = {
-        {{"--frobnicate"}, "'frobnicate'"},
-        {{"-x"}, "'x'"},
-        {{"--summary", "--set"}, "'--set'"},
-        {{"a.ini", "b.ini"}, "2 were given"},
-        {{"--set", "slot1=msata"}, "--set works only together with --summary"},
+        {{"--frobnicate"}, "Settings: --frobnicate: unknown option."},
+        {{"-x"}, "Settings: -x: unknown option."},
+        {{"-v"}, "Settings: -v: unknown option."},
+        {{"--summary=yes"}, "Settings: --summary: this option takes no value."},
+        {{"--summary", "--set"}, "Settings: --set: a value KEY=VALUE must follow."},
+        {{"a.ini", "b.ini"}, "Settings: a.ini b.ini: only one settings file can be opened."},
+        {{"--set", "slot1=msata"}, "Settings: --set: works only together with --summary."},
+        {{"-"}, "Settings: -: standard input can be read only with --summary."},
+        {{"--summary", "--set", "foo"}, "Settings: --set foo: not of the form KEY=VALUE."},
+        {{"--summary", "--set", "slot9=on"}, "Settings: --set slot9=on: unknown key."},
+        {{"--summary", "--set", "slot1=sata"}, "Settings: --set slot1=sata: \"sata\" is not mpcie or msata."},
+        {{"--summary", "--set", "stack-type="}, "Settings: --set stack-type=: \"\" is not 1 or 2."},
+        {{"--summary", "--set=usb-lane=2"}, "Settings: --set usb-lane=2: \"2\" is not 0 or 1."},
+        // Blanks around "=" split one value into several arguments.
+        {{"--summary", "--set", "usb-lane", "=", "1"}, "Settings: --set usb-lane = 1: KEY=VALUE must have no blanks."},
+        {{"--summary", "--set", "usb-lane=", "1"}, "Settings: --set usb-lane= 1: KEY=VALUE must have no blanks."},
+        {{"--summary", "--set", "usb-lane", "=1"}, "Settings: --set usb-lane =1: KEY=VALUE must have no blanks."},
+        {{"--summary", "--set", "usb-lane = 1"}, "Settings: --set usb-lane = 1: KEY=VALUE must have no blanks."},
+        {{"--summary", "--set=usb-lane", "=", "1"}, "Settings: --set=usb-lane = 1: KEY=VALUE must have no blanks."},
+        {{"--set", "usb-lane", "=", "1"}, "Settings: --set usb-lane = 1: KEY=VALUE must have no blanks."},
     };
     for (const auto& c : cases) {
         const TStartRequest request = Parse(c.arguments);
-        EXPECT_EQ(request.Kind, TStartRequest::skFinish) << c.arguments[0];
-        EXPECT_EQ(request.ExitCode, 2) << c.arguments[0];
-        EXPECT_TRUE(request.Output.empty());
-        const std::string& error = request.ErrorOutput;
-        const auto firstLineEnd = error.find('\n');
-        ASSERT_NE(firstLineEnd, std::string::npos) << error;
-        EXPECT_NE(error.substr(0, firstLineEnd).find(c.named), std::string::npos) << error;
-        EXPECT_EQ(error.substr(firstLineEnd + 1), "Try 'Settings --help' for more information.\n");
+        EXPECT_EQ(request.Kind, TStartRequest::skFinish) << c.line;
+        EXPECT_EQ(request.ExitCode, 2) << c.line;
+        EXPECT_TRUE(request.Output.empty()) << c.line;
+        EXPECT_EQ(request.ErrorOutput, std::string(c.line) + "\nTry 'Settings --help'.\n");
     }
+}
+
+TEST(CommandLine, SettingsComeFromStandardInputAndRepeatedValuesAreKeptInOrder)
+{
+    const TStartRequest fromInput = Parse({"--summary", "-"});
+    EXPECT_EQ(fromInput.Kind, TStartRequest::skSummary);
+    EXPECT_EQ(fromInput.File, "-");
+    const TStartRequest twice = Parse({"--summary", "--set", "slot1=MSATA", "--set", "slot1=mpcie", "--set", "USB-LANE=1"});
+    EXPECT_EQ(twice.Kind, TStartRequest::skSummary);
+    EXPECT_EQ(twice.Assignments, (Arguments{"slot1=MSATA", "slot1=mpcie", "USB-LANE=1"}));
+    // A value that holds "=" is a value, not a blank-split assignment.
+    EXPECT_EQ(Parse({"--summary", "--set", "slot1=msata", "=odd.ini"}).File, "=odd.ini");
 }
 
 }

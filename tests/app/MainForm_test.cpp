@@ -408,7 +408,7 @@ TEST_F(MainFormTest, TheMenuBarReadsFileSettingsHelpWithTheCirclesInBoardOrder)
                                                                        {"-", ""},
                                                                        {"&Copy Summary", ""},
                                                                        {"E&xport Summary...", ""},
-                                                                       {"&Print...", ""},
+                                                                       {"&Print...", "Ctrl+P"},
                                                                        {"-", ""},
                                                                        {"&Exit", ""}}));
 }

@@ -22,9 +22,10 @@ CHOSEN = (
 )
 
 
-def run(*arguments):
+def run(*arguments, stdin=""):
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    return subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, env=environment, timeout=60)
+    return subprocess.run([PROGRAM, *arguments], capture_output=True, text=True, env=environment, timeout=60,
+                          input=stdin)
 
 
 def check(condition, what, result=None):
@@ -35,8 +36,8 @@ def check(condition, what, result=None):
             print("     exit %d, stdout %r, stderr %r" % (result.returncode, result.stdout, result.stderr))
 
 
-def expect(arguments, code, stdout=None, stderr_has=None, stdout_has=None):
-    result = run(*arguments)
+def expect(arguments, code, stdout=None, stderr_has=None, stdout_has=None, stdin=""):
+    result = run(*arguments, stdin=stdin)
     what = "Settings " + " ".join(arguments)
     check(result.returncode == code, "%s ends with %d" % (what, code), result)
     if stdout is not None:
@@ -69,9 +70,6 @@ with tempfile.TemporaryDirectory() as folder:
 
     expect(["--help"], 0, stdout_has="Usage: Settings [options] [FILE]")
     expect(["--version"], 0, stdout="Settings %s\n" % VERSION)
-    misuse = expect(["--bogus"], 2, stderr_has="'bogus'")
-    check(misuse.stderr.splitlines()[1:] == ["Try 'Settings --help' for more information."],
-          "misuse ends with the usage hint", misuse)
     expect(["--summary"], 0, stdout=START)
     expect(["--summary", good, "--set", "wireless-slot2=off"], 0, stdout=CHOSEN)
     expect(["--summary", commented], 0, stdout=(
@@ -81,13 +79,41 @@ with tempfile.TemporaryDirectory() as folder:
         "Wireless Features Available: Slot 1 on, Slot 2 on, Slot 3 off, Slot 4 on\n"))
     expect(["--summary", "--set", "usb-lane=1", "--set", "stack-type=2", "--set", "slot1=msata",
             "--set", "wireless-slot2=off"], 0, stdout=CHOSEN)
-    for arguments, named in [([bad], "line 3, key \"fan\""),
-                             ([os.path.join(folder, "missing.ini")], "missing.ini"),
-                             (["--set", "slot9=on"], "slot9"),
-                             (["--set", "slot1=sata"], "sata"),
-                             (["--set", "slot1=msata"], "Type 2")]:
-        result = expect(["--summary", *arguments], 2, stderr_has=named)
-        check(len(result.stderr.splitlines()) == 1, "a bad --summary argument gives one line", result)
+    # Letter case, repeated values and standard input.
+    expect(["--summary", "--set", "USB-LANE=1", "--set", "stack-type=2", "--set", "slot1=mSATA",
+            "--set", "wireless-slot2=OFF"], 0, stdout=CHOSEN)
+    expect(["--summary", "--set", "usb-lane=0", "--set", "slot1=msata", "--set", "stack-type=2", "--set", "usb-lane=1",
+            "--set", "slot1=mpcie", "--set", "slot1=msata", "--set", "wireless-slot2=off"], 0, stdout=CHOSEN)
+    expect(["--summary", "-", "--set", "wireless-slot2=off"], 0, stdout=CHOSEN,
+           stdin="[Board]\nmodel = zt-carrier-x\n[Options]\nusb-lane = 1\nslot1 = MSATA\nstack-type = 2\n")
+    expect(["--summary", "--", "-"], 0, stdout=START, stdin="[options]\n")
+
+    # Every error is one line "Settings: WHAT: WHY."; misuse adds the usage hint, bad settings do not.
+    hint = "Try 'Settings --help'."
+    for arguments, stdin, line, usage in [
+        (["--bogus"], "", "Settings: --bogus: unknown option.", True),
+        (["-v"], "", "Settings: -v: unknown option.", True),
+        (["a.ini", "b.ini"], "", "Settings: a.ini b.ini: only one settings file can be opened.", True),
+        (["--summary", "--set", "usb-lane", "=", "1"], "", "Settings: --set usb-lane = 1: KEY=VALUE must have no blanks.", True),
+        (["--summary", "--set", "usb-lane = 1"], "", "Settings: --set usb-lane = 1: KEY=VALUE must have no blanks.", True),
+        (["--summary", "--set", "foo"], "", "Settings: --set foo: not of the form KEY=VALUE.", True),
+        (["--summary", "--set", "slot9=on"], "", "Settings: --set slot9=on: unknown key.", True),
+        (["--summary", "--set", "slot1=sata"], "", 'Settings: --set slot1=sata: "sata" is not mpcie or msata.', True),
+        (["--set", "slot1=msata"], "", "Settings: --set: works only together with --summary.", True),
+        (["-"], "", "Settings: -: standard input can be read only with --summary.", True),
+        (["--summary", "--set", "slot1=msata"], "", "Settings: --set: an mSATA slot needs a Type 2 stack (stack-type=2).", False),
+        (["--summary", bad], "", 'Settings: %s, line 3, key "fan": unknown key.' % bad, False),
+        (["--summary", os.path.join(folder, "missing.ini")], "",
+         "Settings: %s: the file cannot be read: No such file or directory." % os.path.join(folder, "missing.ini"), False),
+        (["--summary", "-"], "[options]\nusb-lane = 1\nslot1 = mpcie\nUSB-Lane = 0\n",
+         'Settings: standard input, line 4, key "USB-Lane": the key is given twice, on lines 2 and 4.', False),
+        (["--summary", "-"], "Dear colleague,\n",
+         "Settings: standard input, line 1: not a settings file: expected a line of the form key = value.", False),
+    ]:
+        result = expect(arguments, 2, stdin=stdin)
+        expected = line + "\n" + (hint + "\n" if usage else "")
+        check(result.stderr == expected and result.stdout == "",
+              "Settings %s says %r" % (" ".join(arguments), expected), result)
 
 print("%d failure(s)" % len(failures))
 sys.exit(1 if failures else 0)

@@ -252,6 +252,29 @@ TEST_F(SetupSupporterTest, HelpIsShownByTheFirstTickOnlyAndLaterIdleMomentsBuild
     EXPECT_FALSE(help->Visible());
 }
 
+TEST_F(SetupSupporterTest, HelpWaitsWhileAMessageBoxIsOpenAndComesAtTheFirstTickAfter)
+{
+    // A bad settings file named at start is reported in a box; the help, a stay-on-top window,
+    // would cover it.
+    FirstIdle();
+    std::vector<bool> shownWhileOpen;
+    Application->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+        for (int i = 0; i < 3; ++i) {
+            Tick();
+            shownWhileOpen.push_back(Sup->HelpForm->Visible());
+        }
+        return IDOK;
+    });
+    Application->MessageBox("Settings file bad.ini cannot be read.", "Setup", MB_OK | MB_ICONERROR);
+    Application->SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(shownWhileOpen, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(Sup->TimerWindow().TimerRunning(1)) << "the help is still due";
+    EXPECT_FALSE(Application->ModalOpen());
+    Tick();
+    EXPECT_TRUE(Sup->HelpForm->Visible());
+    EXPECT_FALSE(Sup->TimerWindow().TimerRunning(1));
+}
+
 TEST_F(SetupSupporterTest, HelpAppearsByItselfThroughTheEventLoop)
 {
     FirstIdle();

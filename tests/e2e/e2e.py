@@ -9,8 +9,11 @@ that starts the program itself and leaves nothing running; a suite lists the sce
 suit its screen size (see SUITES at the end).
 """
 import os
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -615,9 +618,188 @@ def rings_reachable_at_double_scale():
     exit_program(program, main_window, "the program ends normally after reaching the circles at double scale")
 
 
+def instance_sockets():
+    folder = os.environ.get("XDG_RUNTIME_DIR", "")
+    return [name for name in os.listdir(folder) if name.startswith("com.telmo.CarrierSetup-")] if folder else []
+
+
+def second_start_with_a_file():
+    """A second start with a settings file opens it in the running copy, with its checks and messages."""
+    started = start_checked("for a second start with a file")
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    folder = os.environ["XDG_RUNTIME_DIR"]
+    good, bad = os.path.join(folder, "type2.ini"), os.path.join(folder, "bad.ini")
+    with open(good, "w") as f:
+        f.write("[board]\nmodel = ZT-CARRIER-X\n\n[options]\nstack-type = 2\nslot1 = msata\n")
+    with open(bad, "w") as f:
+        f.write("[board]\nmodel = ZT-CARRIER-X\n\n[options]\nstack-type = 7\n")
+    xdotool("windowminimize", "--sync", main_window)
+    second = subprocess.Popen([os.path.abspath(PROGRAM), os.path.basename(good)], cwd=folder)
+    expect_normal_end(second, "a second start with a file hands it over and ends")
+    check(wait_for(lambda: visible_window("Setup") == main_window, 5), "the running main window comes forward")
+    usb_popup = open_first_popup(help_window)
+    check(bool(usb_popup), "the first popup opens after the hand-over")
+    type2 = wait_for(lambda: find_all(app, named("radio button", "Type 2")), 5)
+    check(bool(type2) and has_state(type2[0], pyatspi.STATE_CHECKED),
+          "the running copy took the file's options (Type 2 is chosen)")
+    second = subprocess.Popen([PROGRAM, bad])
+    expect_normal_end(second, "a second start with a bad file ends as well")
+    report = wait_for(lambda: find_all(app, lambda n: bad in n.name), 10)
+    check(bool(report), "the running copy reports the bad file by name, as Open Settings does")
+    screenshot("second-start-bad-file.png")
+    key("Return")
+    check(bool(find_all(app, named("radio button", "Type 2"))) and
+          has_state(find_all(app, named("radio button", "Type 2"))[0], pyatspi.STATE_CHECKED),
+          "the bad file changed nothing")
+    exit_program(program, main_window, "the program ends normally after the hand-overs")
+
+
+def ending_signals():
+    """SIGTERM, SIGINT and SIGHUP end the program as closing does: 0, and no socket left behind."""
+    for name in ["TERM", "INT", "HUP"]:
+        program, main_window, _ = start_program()
+        check(bool(main_window), "the program starts for SIG" + name)
+        check(len(instance_sockets()) == 1, "the running copy has its single-instance socket")
+        program.send_signal(getattr(signal, "SIG" + name))
+        expect_normal_end(program, "SIG%s ends the program with 0" % name)
+        check(instance_sockets() == [], "SIG%s leaves no socket behind (found %s)" % (name, instance_sockets()))
+
+
+def checked_radio_focus(app, group):
+    """Whether the keyboard is on a checked radio button of the named group, and which it is."""
+    now = focused(app)
+    if now is None or now.getRoleName() != "radio button":
+        return False, describe(now)
+    ancestor, names = now.parent, []
+    for _ in range(3):
+        if ancestor is None:
+            break
+        names.append(ancestor.name)
+        ancestor = ancestor.parent
+    checked = has_state(now, pyatspi.STATE_CHECKED)
+    return group in names and checked, "%s%s in %s" % ("checked " if checked else "", describe(now), " / ".join(names))
+
+
+def wait_checked_focus(app, group):
+    wait_for(lambda: checked_radio_focus(app, group)[0], 5)
+    return checked_radio_focus(app, group)
+
+
+def keyboard_follows_the_check():
+    """By keys alone: the keyboard enters a radio group on its checked item and follows the check."""
+    started = start_checked("for the radio-group keyboard checks")
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    move_pointer(SCREEN[0] - 2, SCREEN[1] - 2)
+    check(bool(open_first_popup(help_window)), "Esc in the help window opens the first popup")
+    ok, where = wait_checked_focus(app, "USB Lane")
+    check(ok, "the first popup has the keyboard on the checked USB lane (it is on %s)" % where)
+    key("Tab")
+    ok, where = checked_radio_focus(app, "PCIe/104 Stack")
+    check(ok, "Tab enters the stack group on its checked item (it is on %s)" % where)
+
+    mode = pin_from_settings_menu(main_window, "m", MODE_TITLE)
+    check(bool(mode), "the mPCIe / mSATA popup opens from the menu")
+    key("Tab")
+    ok, where = checked_radio_focus(app, "Slot #2")
+    check(ok, "Tab enters \"Slot #2\" on its checked item (it is on %s)" % where)
+    # mSATA for slot 2: the rule selects a Type 2 stack in the USB popup.
+    key("Down")
+    check(bool(wait_for(lambda: visible_window(USB_TITLE), 5)), "choosing mSATA by key keeps the USB popup open")
+    usb = visible_window(USB_TITLE)
+    if usb:
+        activate(usb)
+    ok, where = wait_checked_focus(app, "PCIe/104 Stack")
+    check(ok, "in the USB popup the keyboard is on the stack type that the rule checked (it is on %s)" % where)
+    # Type 1 by key: the rule returns slot 2 to mPCIe in the other popup.
+    key("Up")
+    mode = visible_window(MODE_TITLE)
+    check(bool(mode), "the mPCIe / mSATA popup is still open")
+    if mode:
+        activate(mode)
+    ok, where = wait_checked_focus(app, "Slot #2")
+    check(ok, "back in the mPCIe / mSATA popup the keyboard is on the item the rule checked (it is on %s)" % where)
+    now = focused(app)
+    check(now is not None and now.name == "mPCIe", "that item is \"mPCIe\" (it is %s)" % describe(now))
+    key("shift+Tab", "Tab")
+    ok, where = checked_radio_focus(app, "Slot #2")
+    check(ok and focused(app).name == "mPCIe", "Tab enters \"Slot #2\" on \"mPCIe\" again (it is on %s)" % where)
+    exit_program(program, main_window, "the radio-group keyboard session ends normally")
+
+
+def menu_showing(app, name):
+    return [n for n in find_all(app, lambda n: n.getRoleName() == "menu item" and n.name == name)
+            if has_state(n, pyatspi.STATE_SHOWING)]
+
+
+def shortcuts_from_a_popup():
+    """In a pinned popup, after a file dialog has come and gone, the main menu's keys still work."""
+    started = start_checked("for the shortcut checks")
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    move_pointer(SCREEN[0] - 2, SCREEN[1] - 2)
+    usb = open_first_popup(help_window)
+    check(bool(usb), "Start opens the first popup")
+    for keys, title in (("ctrl+s", "Save Settings As"), ("ctrl+o", "Open Settings"), ("ctrl+s", "Save Settings As")):
+        if visible_window(USB_TITLE):
+            activate(visible_window(USB_TITLE))
+        key(keys)
+        shown = wait_for(lambda: visible_window(title), 10)
+        check(bool(shown), "%s in the popup opens \"%s\"" % (keys, title))
+        if shown:
+            key("Escape")
+            check(wait_for(lambda: not visible_window(title), 5), "Esc closes \"%s\"" % title)
+    if visible_window(USB_TITLE):
+        activate(visible_window(USB_TITLE))
+    key("alt+f")
+    check(bool(wait_for(lambda: menu_showing(app, "Open Settings..."), 5)),
+          "Alt+F in the popup opens the \"&File\" menu")
+    key("Escape")
+    activate(visible_window(USB_TITLE) or main_window)
+    key("alt+f", "e")
+    expect_normal_end(program, "Alt+F, E in a popup ends the program normally")
+
+
+def stacking_order():
+    ids = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True).stdout
+    return [int(n, 16) for n in ids.split("#")[-1].replace(",", " ").split()] if "#" in ids else []
+
+
+def bad_file_at_start():
+    """A bad settings file named at start: main window first, the error above it, then the help."""
+    folder = tempfile.mkdtemp()
+    bad = os.path.join(folder, "bad.ini")
+    with open(bad, "w") as file:
+        file.write("[options]\nslot1 = maybe\n")
+    process = subprocess.Popen([PROGRAM, bad])
+    windows = wait_for(lambda: len(visible_window("Setup").split()) >= 2 and visible_window("Setup"), 15)
+    check(bool(windows), "the main window and the error box are both shown")
+    if windows:
+        main_window = max(windows.split(), key=lambda w: client_geometry(w)[2] * client_geometry(w)[3])
+        box = [w for w in windows.split() if w != main_window][0]
+        order = stacking_order()
+        check(int(box) in order and int(main_window) in order and order.index(int(box)) > order.index(int(main_window)),
+              "the error box lies above the main window")
+        time.sleep(1.5)
+        check(not visible_window(HELP_TITLE), "the help window waits while the error box is open")
+        screenshot("bad-file-at-start.png")
+        activate(box)
+        key("Return")
+        check(bool(wait_for(lambda: visible_window(HELP_TITLE), 10)), "the help window comes once the error is answered")
+        activate(main_window)
+        key("alt+f", "e")
+    expect_normal_end(process, "the program with a bad file at start ends normally")
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 SUITES = {
     "desktop": [walkthrough, close_command, closing_with_popups_open, keyboard_alone, screen_reader,
-                display_cannot_be_opened, check_command_line_with_display],
+                display_cannot_be_opened, check_command_line_with_display, second_start_with_a_file,
+                ending_signals, keyboard_follows_the_check, shortcuts_from_a_popup, bad_file_at_start],
     "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale, rings_reachable_at_double_scale],
 }
 

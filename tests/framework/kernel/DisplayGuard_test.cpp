@@ -20,6 +20,24 @@ TEST(DisplayGuard, TheMessageNamesTheDisplayThatCannotBeOpened)
         EXPECT_EQ(message.find("einstall"), std::string::npos) << "no advice to reinstall: " << message;
 }
 
+TEST(DisplayGuard, AMissingWaylandPluginIsNamedWithTheWayToGetIt)
+{
+    const struct {
+        const char* X11;
+        const char* Wayland;
+        const char* Named;
+    } cases[] = {{nullptr, "wayland-3", "\"wayland-3\""}, {":5", "wayland-3", "\"wayland-3\""},
+                 {nullptr, nullptr, "\"wayland-0\""}};
+    for (const auto& test : cases) {
+        const std::string message = TDisplayGuard::FailureMessage("Settings", test.X11, test.Wayland, true);
+        EXPECT_NE(message.find(std::string("Settings cannot open the display ") + test.Named), std::string::npos) << message;
+        EXPECT_NE(message.find("Wayland plugin is not installed"), std::string::npos) << message;
+        EXPECT_NE(message.find("qt6-wayland"), std::string::npos) << message;
+        EXPECT_NE(message.find("QT_QPA_PLATFORM=xcb"), std::string::npos) << message;
+        EXPECT_EQ(message.find("einstall"), std::string::npos) << message;
+    }
+}
+
 }
 
 

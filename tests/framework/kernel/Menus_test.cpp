@@ -4,6 +4,9 @@
 #include "support/TestMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -62,6 +65,39 @@ TEST_F(MenusTest, AChangedShortCutIsMirroredAndAClearedOneRemoved)
     EXPECT_EQ(FileActions()[2]->shortcut(), QKeySequence("Ctrl+Q"));
     File->Items(0)->SetShortCut("");
     EXPECT_TRUE(FileActions()[0]->shortcut().isEmpty());
+}
+
+// A shortcut works from any window of the program, as in the menu's own one, and not while a
+// modal dialog waits.
+TEST_F(MenusTest, ShortCutsWorkFromTheProgramsOtherWindowsButNotPastAModalDialog)
+{
+    int opened = 0;
+    File->Items(0)->OnClick = [&opened](TObject*) { ++opened; };
+    Form->Show();
+    TForm popup(nullptr);
+    popup.Show();
+    QWidget* popupWidget = TestSeam::Widget(&popup);
+    const auto pressCtrlO = [](QWidget* target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, "o");
+        QApplication::sendEvent(target, &press);
+    };
+    struct Case {
+        const char* Where;
+        QWidget* Window;
+        int Opened;
+    };
+    for (const Case& c : {Case{"menu's window", TestSeam::Widget(Form.get())->window(), 1},
+                          Case{"other window", popupWidget->window(), 2}}) {
+        QApplication::setActiveWindow(c.Window);
+        pressCtrlO(c.Window);
+        EXPECT_EQ(opened, c.Opened) << c.Where;
+    }
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::setActiveWindow(popupWidget->window());
+    pressCtrlO(popupWidget->window());
+    EXPECT_EQ(opened, 2) << "a modal dialog keeps the shortcut from running";
 }
 
 }

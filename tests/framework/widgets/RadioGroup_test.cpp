@@ -301,6 +301,99 @@ TEST_F(RadioGroupTest, ArrowKeyMovesTheSelectionLikeAClick)
     EXPECT_EQ(Log, (std::vector<std::string>{"A1"}));
 }
 
+
+void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+struct FollowCase {
+    const char* Name;
+    std::function<void(TRadioGroup&)> Change;
+    int Final;
+};
+
+void PrintTo(const FollowCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class RadioGroupKeyboardFollowsCheck : public RadioGroupTest, public ::testing::WithParamInterface<FollowCase> {};
+
+// Whatever changes the check (a rule or a file through SetItemIndex, a click, a key), the keyboard,
+// which was on the checked item, is on the newly checked one, and Tab enters there.
+TEST_P(RadioGroupKeyboardFollowsCheck, FocusAndTabEntryMoveWithTheCheck)
+{
+    Form->Show();
+    A->SetItemIndex(0);
+    TestSeam::RadioButton(A, 0)->setFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(TestSeam::RadioButton(A, 0)->hasFocus());
+    GetParam().Change(*A);
+    Application->ProcessMessages();
+    ASSERT_EQ(A->ItemIndex(), GetParam().Final);
+    EXPECT_TRUE(TestSeam::RadioButton(A, GetParam().Final)->hasFocus());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<bool>(TestSeam::RadioButton(A, i)->focusPolicy() & Qt::TabFocus), i == GetParam().Final)
+            << "item " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RadioGroupKeyboardFollowsCheck, ::testing::Values(
+    FollowCase{"SetItemIndex", [](TRadioGroup& g) { g.SetItemIndex(2); }, 2},
+    FollowCase{"MouseClick", [](TRadioGroup& g) { MouseClick(TestSeam::RadioButton(&g, 2)); }, 2},
+    FollowCase{"DownKey", [](TRadioGroup& g) { SendKey(TestSeam::RadioButton(&g, 0), Qt::Key_Down); }, 1},
+    FollowCase{"UpKeyAtTheTopStays", [](TRadioGroup& g) { SendKey(TestSeam::RadioButton(&g, 0), Qt::Key_Up); }, 0},
+    FollowCase{"HandlerMovesItOn", [](TRadioGroup& g) {
+        g.OnClick = [&g](TObject*) { if (g.ItemIndex() == 1) g.SetItemIndex(2); };
+        g.SetItemIndex(1);
+    }, 2}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(RadioGroupTest, TabEntersOnTheItemThatARuleChecked)
+{
+    // The keyboard is in the other group while a rule changes this one; Backtab comes back to the
+    // checked item, not to the one that had the keyboard before.
+    Form->Show();
+    A->SetItemIndex(1);
+    TestSeam::RadioButton(A, 1)->setFocus();
+    Application->ProcessMessages();
+    B->SetItemIndex(0);
+    TestSeam::RadioButton(B, 0)->setFocus();
+    Application->ProcessMessages();
+    A->SetItemIndex(2);
+    EXPECT_TRUE(TestSeam::RadioButton(B, 0)->hasFocus()) << "a change elsewhere leaves the keyboard where it is";
+    SendKey(TestSeam::RadioButton(B, 0), Qt::Key_Backtab, Qt::ShiftModifier);
+    Application->ProcessMessages();
+    EXPECT_TRUE(TestSeam::RadioButton(A, 2)->hasFocus());
+}
+
+TEST_F(RadioGroupTest, GroupWithoutCheckIsEnteredOnItsFirstItem)
+{
+    A->SetItemIndex(2);
+    A->SetItemIndex(-1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<bool>(TestSeam::RadioButton(A, i)->focusPolicy() & Qt::TabFocus), i == 0) << "item " << i;
+}
+
+TEST_F(RadioGroupTest, InactiveWindowGetsTheKeyboardBackOnTheNewCheck)
+{
+    // A rule changes a group in another window: when that window is active again, the keyboard
+    // is on the item that is checked now.
+    Form->Show();
+    A->SetItemIndex(0);
+    TestSeam::RadioButton(A, 0)->setFocus();
+    Application->ProcessMessages();
+    TForm other(nullptr);
+    other.Show();
+    QApplication::setActiveWindow(TestSeam::Widget(&other)->window());
+    Application->ProcessMessages();
+    A->SetItemIndex(1);
+    EXPECT_EQ(TestSeam::Widget(Form.get())->window()->focusWidget(), TestSeam::RadioButton(A, 1));
+    QApplication::setActiveWindow(TestSeam::Widget(Form.get())->window());
+    Application->ProcessMessages();
+    EXPECT_TRUE(TestSeam::RadioButton(A, 1)->hasFocus());
+}
 }
 
 int main(int argc, char** argv)

@@ -109,6 +109,31 @@ TEST_F(StatusBarTest, BadPanelIndexThrows)
     EXPECT_EQ(Bar->Panels().Count(), 1);
 }
 
+// A text too long for a narrow bar: wrapped, it asks for as many more rows as its lines need and
+// says when it changes; not wrapped, the bar keeps its one line.
+TEST_F(StatusBarTest, WrappedTextAsksForTheRowsItNeeds)
+{
+    Form->Show();
+    Bar->SetAlign(alNone);
+    Bar->SetWidth(150);
+    Bar->Panels().Add()->SetBevel(pbNone);
+    int changes = 0;
+    Bar->OnTextChange = [&changes](TObject*) { ++changes; };
+    const std::string sentence = "Slots 1 and 2 set to mPCIe: a Type 1 stack has no mSATA slots.";
+    Bar->Panels()[0]->SetText(sentence);
+    EXPECT_EQ(changes, 0) << "without wrapping nobody needs to know";
+    EXPECT_EQ(Bar->FittingHeight(19), 19);
+    Bar->SetWrapText(true);
+    const int wrapped = Bar->FittingHeight(19);
+    const int lineHeight = ShownLabel(QString::fromStdString(sentence))->fontMetrics().lineSpacing();
+    EXPECT_GE(wrapped, 19 + 2 * lineHeight) << "three lines or more in 150 pixels";
+    Bar->Panels()[0]->SetText("Short.");
+    EXPECT_GE(changes, 2);
+    EXPECT_EQ(Bar->FittingHeight(19), 19);
+    Bar->Panels()[0]->SetText("");
+    EXPECT_EQ(Bar->FittingHeight(19), 19);
+}
+
 }
 
 int main(int argc, char** argv)
