@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QDir>
 #include <QImage>
@@ -196,12 +197,13 @@ void AnswerFileDialogWith(const std::string& path)
 {
     QTimer::singleShot(10, [path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
+        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!name || !dialog->isVisible()) {
             AnswerFileDialogWith(path);
             return;
         }
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
+        name->setText(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept");
     });
 }
 
