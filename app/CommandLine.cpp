@@ -43,7 +43,7 @@ void DescribeOptions(TCommandLine& commandLine)
     commandLine.AddFlag({"version"}, "Show the program's version and exit.");
     commandLine.AddFlag({"summary"},
                         "Print the switch positions and options as text, one line per switch bank, and exit "
-                        "without opening a window. FILE - reads the settings from standard input.");
+                        "without opening a window. A FILE of - is read from standard input.");
     commandLine.AddValueOption("set", "KEY=VALUE",
                                "With --summary: choose an option as a settings file does, e.g. slot1=msata, "
                                "without blanks (may be repeated; the last value of a key counts).");
@@ -101,20 +101,25 @@ std::string Joined(const std::vector<std::string>& words)
     return text;
 }
 
-// The settings text named on the command line: standard input for "-", else the file.
-TBoardOptions ReadRequestedSettings(const std::string& file, const TBoardOptions& start)
+// Standard input up to the size of the largest settings file; false, after printing the error line,
+// when it cannot be read or is larger.
+bool ReadStandardInput(std::string& text)
 {
-    if (file != StandardInput)
-        return ReadBoardSettingsFile(file, start);
-    std::string text(LargestSettingsText + 1, '\0');
+    text.assign(LargestSettingsText + 1, '\0');
     std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(std::cin.gcount()));
     if (std::cin.bad())
-        throw ESettingsError("Standard input cannot be read.", "standard input", "it cannot be read");
-    if (text.size() > LargestSettingsText)
-        throw ESettingsError("Standard input is too large for a settings file.", "standard input",
-                             "it is too large for a settings file");
-    return ReadBoardSettings(text, start, "standard input");
+        std::cerr << ErrorLine("standard input", "it cannot be read");
+    else if (text.size() > LargestSettingsText)
+        std::cerr << ErrorLine("standard input", "it is too large for a settings file");
+    return !std::cin.bad() && text.size() <= LargestSettingsText;
+}
+
+// The options of the settings named on the command line: the text read from standard input for
+// "-", else the file.
+TBoardOptions ReadRequestedSettings(const std::string& file, const std::string& input, const TBoardOptions& start)
+{
+    return file == StandardInput ? ReadBoardSettings(input, start, "standard input") : ReadBoardSettingsFile(file, start);
 }
 
 }
@@ -157,6 +162,10 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
 
 int RunSummary(const TStartRequest& request, int& argc, char** argv)
 {
+    // Read before the toolkit opens any file: were standard input closed, that file would take its place.
+    std::string input;
+    if (request.File == StandardInput && !ReadStandardInput(input))
+        return UsageExitCode;
     // The same main window and option rules as on screen, on a platform that needs no display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SilenceToolkitMessages();
@@ -166,7 +175,7 @@ int RunSummary(const TStartRequest& request, int& argc, char** argv)
         application.CreateForm(MainForm);
         TBoardOptions options = MainForm->StartOptions();
         if (!request.File.empty())
-            options = ReadRequestedSettings(request.File, options);
+            options = ReadRequestedSettings(request.File, input, options);
         for (const std::string& assignment : request.Assignments)
             SetBoardOptionAssignment(options, assignment);
         if (!options.Allowed())

@@ -13,9 +13,12 @@
 // figures of such a run are not comparable.)
 
 #include <X11/Xatom.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <chrono>
 #include <cstdint>
@@ -118,40 +121,71 @@ int LibraryCount(pid_t pid)
     return static_cast<int>(libraries.size());
 }
 
-// A copy of a window's pixels as drawn so far, kept up to date from the damage it reports.
+// A copy of a window's pixels as drawn so far, kept up to date from the damage it reports. The
+// pixels come through shared memory, so that reading a large window holds the server up briefly.
 class FrameMirror {
 public:
-    FrameMirror(int width, int height) : FWidth(width), FHeight(height), FPixels(std::size_t(width) * height) {}
+    FrameMirror(Display* display, int width, int height)
+        : FDisplay(display), FWidth(width), FHeight(height), FPixels(std::size_t(width) * height)
+    {
+        FShared.shmid = shmget(IPC_PRIVATE, std::size_t(width) * height * 4, IPC_CREAT | 0600);
+        if (FShared.shmid < 0)
+            return;
+        void* address = shmat(FShared.shmid, nullptr, 0);
+        shmctl(FShared.shmid, IPC_RMID, nullptr);
+        if (address == reinterpret_cast<void*>(-1))
+            return;
+        FShared.shmaddr = static_cast<char*>(address);
+        FShared.readOnly = False;
+        FAttached = XShmAttach(display, &FShared);
+        XSync(display, False);
+    }
+    ~FrameMirror()
+    {
+        if (FShared.shmaddr) {
+            if (FAttached)
+                XShmDetach(FDisplay, &FShared);
+            XSync(FDisplay, False);
+            shmdt(FShared.shmaddr);
+        }
+    }
+    FrameMirror(const FrameMirror&) = delete;
+    FrameMirror& operator=(const FrameMirror&) = delete;
 
     // Reads the area from the server; true when any pixel differs from the copy.
-    bool Update(Display* display, Window window, int x, int y, int width, int height)
+    bool Update(Window window, int x, int y, int width, int height)
     {
         width = std::min(width, FWidth - x);
         height = std::min(height, FHeight - y);
-        if (x < 0 || y < 0 || width <= 0 || height <= 0)
+        if (!FAttached || x < 0 || y < 0 || width <= 0 || height <= 0)
             return false;
-        XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+        const int screen = DefaultScreen(FDisplay);
+        XImage* image = XShmCreateImage(FDisplay, DefaultVisual(FDisplay, screen), DefaultDepth(FDisplay, screen),
+                                        ZPixmap, FShared.shmaddr, &FShared, width, height);
         if (!image)
             return false;
         bool changed = false;
-        for (int row = 0; row < height; ++row) {
-            unsigned long* kept = &FPixels[std::size_t(y + row) * FWidth + x];
-            for (int column = 0; column < width; ++column) {
-                const unsigned long pixel = image->bits_per_pixel == 32
-                    ? reinterpret_cast<const std::uint32_t*>(image->data + std::size_t(row) * image->bytes_per_line)[column]
-                    : XGetPixel(image, column, row);
-                changed = changed || kept[column] != pixel;
-                kept[column] = pixel;
+        if (image->bits_per_pixel == 32 && XShmGetImage(FDisplay, window, image, x, y, AllPlanes))
+            for (int row = 0; row < height; ++row) {
+                std::uint32_t* kept = &FPixels[std::size_t(y + row) * FWidth + x];
+                const char* read = image->data + std::size_t(row) * image->bytes_per_line;
+                if (std::memcmp(kept, read, std::size_t(width) * 4) != 0) {
+                    changed = true;
+                    std::memcpy(kept, read, std::size_t(width) * 4);
+                }
             }
-        }
+        image->data = nullptr;
         XDestroyImage(image);
         return changed;
     }
 
 private:
+    Display* FDisplay;
     int FWidth;
     int FHeight;
-    std::vector<unsigned long> FPixels;
+    std::vector<std::uint32_t> FPixels;
+    XShmSegmentInfo FShared {};
+    bool FAttached = false;
 };
 
 int IgnoreErrors(Display*, XErrorEvent*)
@@ -233,7 +267,7 @@ int main(int argc, char** argv)
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
             const double at = double(damage.timestamp - serverStart);
             if (damage.drawable == framed && mirror && counts(at) &&
-                mirror->Update(display, framed, damage.area.x, damage.area.y, damage.area.width, damage.area.height))
+                mirror->Update(framed, damage.area.x, damage.area.y, damage.area.width, damage.area.height))
                 lastChange = std::max(0.0, at - mapped[titles[0]]);
             continue;
         }
@@ -266,7 +300,7 @@ int main(int argc, char** argv)
                 if (frame && damages.count(window)) {
                     framed = window;
                     const Screen* screen = DefaultScreenOfDisplay(display);
-                    mirror = std::make_unique<FrameMirror>(WidthOfScreen(screen), HeightOfScreen(screen));
+                    mirror = std::make_unique<FrameMirror>(display, WidthOfScreen(screen), HeightOfScreen(screen));
                 }
             }
     }
@@ -277,6 +311,7 @@ int main(int argc, char** argv)
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
+    mirror.reset();
     XCloseDisplay(display);
 
     for (const std::string& title : titles)

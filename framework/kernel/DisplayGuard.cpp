@@ -29,11 +29,11 @@ bool FromWindowSystemPlugin(const char* category)
     return category && std::strncmp(category, "qt.qpa", 6) == 0;
 }
 
-// The toolkit names a plugin it cannot find or load as: Could not find the Qt platform plugin "wayland".
+// The toolkit names a plugin it cannot find as: Could not find the Qt platform plugin "wayland" in "".
+// One it found but could not start (no compositor answers) it names otherwise.
 bool SaysWaylandPluginMissing(const QString& text)
 {
-    return text.contains(QLatin1String("platform plugin \"wayland"), Qt::CaseInsensitive)
-           && text.contains(QLatin1String("could not"), Qt::CaseInsensitive);
+    return text.contains(QLatin1String("could not find the Qt platform plugin \"wayland\""), Qt::CaseInsensitive);
 }
 
 bool WaylandPluginMissing(const QString& fatalText)

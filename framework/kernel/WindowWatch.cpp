@@ -34,23 +34,16 @@ bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (KeysToActivePopup(watched, event))
         return true;
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        WindowPointerEvent(window, event);
+        return false;
+    }
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         ActivateClicked(widget);
-        PointerAt(widget, static_cast<QMouseEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        PointerAt(widget, static_cast<QMouseEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::Enter:
-        PointerAt(widget, static_cast<QEnterEvent*>(event)->position().toPoint());
-        break;
-    case QEvent::Leave:
-        PointerLeft(widget);
         break;
     case QEvent::Hide:
         PointerLeft(widget);
@@ -67,6 +60,37 @@ bool TWindowWatch::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void TWindowWatch::WindowPointerEvent(QWindow* window, QEvent* event)
+{
+    // The window system's own pointer events reach the window before Qt hands them to a widget
+    // (moves only to widgets that track the mouse); their positions are the window's.
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        PointerAt(TopLevelOf(window), static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Enter:
+        // Qt also makes up entries where a window hides, from a pointer position Wayland does not give.
+        if (event->spontaneous())
+            PointerAt(TopLevelOf(window), static_cast<QEnterEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Leave:
+        PointerLeft(TopLevelOf(window));
+        break;
+    default:
+        break;
+    }
+}
+
+QWidget* TWindowWatch::TopLevelOf(const QWindow* window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window)
+            return widget;
+    return nullptr;
 }
 
 bool TWindowWatch::KeysToActivePopup(QObject* watched, QEvent* event)
@@ -138,16 +162,17 @@ void TWindowWatch::PopupHidden(QWidget* window)
         }
 }
 
-void TWindowWatch::PointerAt(QWidget* widget, QPoint position)
+void TWindowWatch::PointerAt(QWidget* window, QPoint position)
 {
-    FPointerWindow = widget->window();
-    FPosition = widget->mapTo(FPointerWindow.data(), position);
+    if (!window)
+        return;
+    FPointerWindow = window;
+    FPosition = position;
 }
 
 void TWindowWatch::PointerLeft(QWidget* window)
 {
-    // Leaving a child for another arrives as the child's leave: only the window's own counts.
-    if (window == FPointerWindow.data())
+    if (window && window == FPointerWindow.data())
         FPointerWindow = nullptr;
 }
 
@@ -160,7 +185,7 @@ void TWindowWatch::DialogShown(QWidget* dialog)
         return;
     TForm* main = Application ? Application->MainForm() : nullptr;
     QWidget* mainWindow = main ? WidgetOf(*main) : nullptr;
-    if (mainWindow && mainWindow != dialog && mainWindow->windowHandle())
+    if (PositionsUnknown() && mainWindow && mainWindow != dialog && mainWindow->windowHandle())
         handle->setTransientParent(mainWindow->windowHandle());
     handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QWidget;
+class QWindow;
 
 // Watches what the application's windows receive, for what the window system does not say
 // directly: which window the pointer is in and where (from the windows' own pointer events, as
@@ -32,7 +33,9 @@ private:
     void ActivateClicked(QWidget* widget);
     void PopupHidden(QWidget* window);
     void WindowActivated(QWidget* window);
-    void PointerAt(QWidget* widget, QPoint position);
+    void WindowPointerEvent(QWindow* window, QEvent* event);
+    static QWidget* TopLevelOf(const QWindow* window);
+    void PointerAt(QWidget* window, QPoint position);
     void PointerLeft(QWidget* window);
     static void DialogShown(QWidget* dialog);
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-// Installed, the module lies in <prefix>/lib/<package>/ beside <prefix>/bin/; in a build tree, in
-// lib/<package>/ of the build folder, where the program and the test and benchmark programs one
+// Installed, the module lies in <prefix>/lib/<package>/modules/ beside <prefix>/bin/; in a build
+// tree, in lib/<package>/modules/ of the build folder, where the program and the test and benchmark programs one
 // folder below it find it. Nothing from the environment or the working folder is ever loaded.
 TPrintPageFunction LoadPrintPage()
 {

@@ -107,6 +107,9 @@ with tempfile.TemporaryDirectory() as folder:
          "Settings: %s: the file cannot be read: No such file or directory." % os.path.join(folder, "missing.ini"), False),
         (["--summary", "-"], "[options]\nusb-lane = 1\nslot1 = mpcie\nUSB-Lane = 0\n",
          'Settings: standard input, line 4, key "USB-Lane": the key is given twice, on lines 2 and 4.', False),
+        (["--summary", "-"], "; " + "x" * (1 << 20) + "\n[options]\n",
+         "Settings: standard input: it is too large for a settings file.", False),
+        (["--summary", folder], "", "Settings: %s: the file cannot be read: it is a folder, not a file." % folder, False),
         (["--summary", "-"], "Dear colleague,\n",
          "Settings: standard input, line 1: not a settings file: expected a line of the form key = value.", False),
     ]:

@@ -20,6 +20,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
@@ -508,6 +511,103 @@ TEST_F(PopupWalkTest, PointerTrackingAtIdleTimeDrivesTheWalk)
     EXPECT_EQ(State(), PinnedInside);
     idleAt({1590, 1190});
     EXPECT_EQ(State(), HiddenPinned);
+}
+
+// Where the window system tells no positions (Wayland), the walk follows the windows' own pointer
+// events; the screen position, set far away here, is never read.
+class PointerEventWalkTest : public PopupWalkTest {
+protected:
+    void SetUp() override
+    {
+        Application->SetWindowPositionsKnownOverride(false);
+        PopupWalkTest::SetUp();
+        THighlightBoard::PointAway();
+    }
+
+    void TearDown() override { Application->SetWindowPositionsKnownOverride(std::nullopt); }
+
+    // A pointer move that the window system delivers to the window of a control, at a point of the
+    // control, then the idle step.
+    static void MoveOver(const TWinControl* control, TPoint local)
+    {
+        QWidget* widget = TestSeam::ClientWidget(control);
+        QWidget* window = widget->window();
+        const QPointF position = widget->mapTo(window, QPointF(local.X, local.Y));
+        QMouseEvent move(QEvent::MouseMove, position, window->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window->windowHandle(), &move);
+        Idle();
+    }
+
+    // The pointer leaves the window of a control.
+    static void LeaveWindow(const TWinControl* control)
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(TestSeam::Widget(control)->window()->windowHandle(), &leave);
+        Idle();
+    }
+
+    static void Idle()
+    {
+        Application->Idle();
+        THighlightBoard::ProcessMessages();
+    }
+
+    static void WaitPastTheGraceTime()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < TPopupForm::PointerGraceMilliseconds + 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    TPoint OnRing() const { return {H->Left() + 12, H->Top() + 16}; }
+};
+
+TEST_F(PointerEventWalkTest, WalkingFromTheRingIntoThePopupPinsItAndLeavingItClosesIt)
+{
+    MoveOver(Board.Board, OnRing());
+    ASSERT_EQ(State(), Hovered);
+    TPopupForm* popup = H->Popup();
+    MoveOver(Board.Board, {OnRing().X, OnRing().Y + 60});
+    EXPECT_EQ(State(), Hovered) << "off the ring the popup waits for the pointer";
+    EXPECT_TRUE(popup->AwaitingPointer());
+    LeaveWindow(Board.Board);
+    MoveOver(static_cast<TWinControl*>(popup->FindComponent("StatusMemo")), {20, 20});
+    EXPECT_EQ(Application->PointerForm(), popup);
+    EXPECT_EQ(State(), PinnedInside);
+    EXPECT_FALSE(popup->AwaitingPointer());
+    MoveOver(popup->DoneButton(), {5, 5});
+    EXPECT_EQ(State(), PinnedInside) << "moving between the popup's controls keeps it";
+    WaitPastTheGraceTime();
+    EXPECT_EQ(State(), PinnedInside);
+    LeaveWindow(popup->DoneButton());
+    // The offscreen platform then enters the host window where its cursor lies, as a compositor would.
+    EXPECT_NE(Application->PointerForm(), popup);
+    EXPECT_EQ(State(), HiddenPinned);
+}
+
+TEST_F(PointerEventWalkTest, APopupThePointerNeverReachesClosesAfterTheGraceTime)
+{
+    MoveOver(Board.Board, OnRing());
+    ASSERT_EQ(State(), Hovered);
+    LeaveWindow(Board.Board);
+    EXPECT_EQ(State(), Hovered);
+    WaitPastTheGraceTime();
+    EXPECT_EQ(State(), HiddenUnpinned);
+}
+
+TEST_F(PointerEventWalkTest, BackOnTheRingWithinTheGraceTimeTheHoveredPopupStays)
+{
+    MoveOver(Board.Board, OnRing());
+    MoveOver(Board.Board, {OnRing().X - 30, OnRing().Y});
+    MoveOver(Board.Board, OnRing());
+    WaitPastTheGraceTime();
+    EXPECT_EQ(State(), Hovered);
+    EXPECT_FALSE(H->Popup()->AwaitingPointer());
+    MoveOver(Board.Board, {OnRing().X - 30, OnRing().Y});
+    WaitPastTheGraceTime();
+    EXPECT_EQ(State(), HiddenUnpinned);
 }
 
 TEST_F(PopupWalkTest, CreatePopupOffLightsButBuildsNoPopup)

@@ -618,6 +618,53 @@ def rings_reachable_at_double_scale():
     exit_program(program, main_window, "the program ends normally after reaching the circles at double scale")
 
 
+def stacking():
+    """The program's client windows from bottom to top, as the window manager stacks them."""
+    text = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True).stdout
+    return [int(w, 16) for w in text.split("#", 1)[1].replace(" ", "").split(",")] if "#" in text else []
+
+
+def new_top_window(before, seconds=8.0):
+    """A window that was not stacked before and now is, or None."""
+    return wait_for(lambda: next((w for w in stacking() if w not in before), None), seconds)
+
+
+def dialogs_above_popups():
+    """While a dialog of the program is open it lies above all of its windows, pinned popups included."""
+    started = start_checked("for the dialogs")
+    if not started:
+        return
+    program, main_window, help_window, _ = started
+    check(open_popups(main_window, help_window, 2), "two popups are open and pinned")
+    popups = [int(visible_window(title).split()[0]) for title in (USB_TITLE, MODE_TITLE) if visible_window(title)]
+    bad_file = os.path.join(OUTPUT, "bad-settings.ini")
+    with open(bad_file, "w") as out:
+        out.write("this is not a settings file\n")
+    dialogs = [("the About box", ("alt+h", "a"), None), ("the Open Settings dialog", ("alt+f", "o"), None),
+               ("the Save Settings As dialog", ("alt+f", "s"), None), ("the Export Summary dialog", ("alt+f", "x"), None),
+               ("the Print dialog", ("alt+f", "p"), None),
+               ("the message about a bad settings file", ("alt+f", "o"), bad_file)]
+    for what, keys, typed in dialogs:
+        activate(main_window)
+        before = stacking()
+        key(*keys)
+        dialog = new_top_window(before)
+        if typed and dialog:
+            file_dialog = dialog
+            xdotool("type", "--delay", "20", typed)
+            key("Return")
+            dialog = wait_for(lambda: next((w for w in stacking() if w not in before and w != file_dialog), None), 8)
+        order = stacking()
+        above = dialog is not None and all(order.index(dialog) > order.index(p) for p in popups if p in order)
+        check(above and order[-1] == dialog,
+              "%s lies above both pinned popups and every other window of the program" % what)
+        if dialog:
+            screenshot("dialog-%s.png" % what.split()[1].lower())
+            key("Escape")
+            check(wait_for(lambda: dialog not in stacking(), 5), "Esc closes %s" % what)
+    exit_program(program, main_window, "the program ends normally after its dialogs")
+
+
 def instance_sockets():
     folder = os.environ.get("XDG_RUNTIME_DIR", "")
     return [name for name in os.listdir(folder) if name.startswith("com.telmo.CarrierSetup-")] if folder else []
@@ -799,7 +846,8 @@ def bad_file_at_start():
 SUITES = {
     "desktop": [walkthrough, close_command, closing_with_popups_open, keyboard_alone, screen_reader,
                 display_cannot_be_opened, check_command_line_with_display, second_start_with_a_file,
-                ending_signals, keyboard_follows_the_check, shortcuts_from_a_popup, bad_file_at_start],
+                ending_signals, keyboard_follows_the_check, shortcuts_from_a_popup, bad_file_at_start,
+                dialogs_above_popups],
     "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale, rings_reachable_at_double_scale],
 }
 

@@ -18,7 +18,8 @@ done
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A strip of the X screen lies outside weston's window: the pointer enters the window from it.
+Xvfb ":$display" -screen 0 1300x1040x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 weston=""
 trap 'kill $weston 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT

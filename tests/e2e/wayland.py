@@ -28,6 +28,8 @@ MODE_RING, USB_RING = (12, 90), (268, 142)
 USB_POPUP, MODE_POPUP = (297, -212), (17, -220)
 POPUP_BACKGROUND = (0xEF, 0xEF, 0xEF)
 TOLERANCE = 3
+# The X screen; weston's 1280 x 1024 window lies at its top-left corner.
+SCREEN = (1300, 1040)
 
 
 def check(condition, what):
@@ -66,8 +68,18 @@ def key(*keys):
 
 
 def move_pointer(x, y):
-    xdotool("mousemove", "--sync", str(x), str(y))
-    time.sleep(0.3)
+    # Two steps: weston hears of a pointer that jumps only through the motion events it is sent.
+    xdotool("mousemove", str(x + 2), str(y + 2))
+    time.sleep(0.05)
+    xdotool("mousemove", str(x), str(y))
+    time.sleep(0.4)
+
+
+def enter_compositor():
+    """Weston follows the X pointer once it has entered its window: bring it in from outside."""
+    xdotool("mousemove", str(SCREEN[0] - 5), str(SCREEN[1] - 5))
+    time.sleep(0.2)
+    move_pointer(900, 900)
 
 
 def walk_pointer(start, end, steps):
@@ -84,7 +96,7 @@ class Shot:
 
     def __init__(self, name=None):
         raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], capture_output=True).stdout
-        self.width, self.height = 1280, 1024
+        self.width, self.height = SCREEN
         self.data = raw
         if name:
             subprocess.run(["import", "-window", "root", os.path.join(OUTPUT, name)], check=False)
@@ -101,10 +113,10 @@ class Shot:
         def dark(p):
             return sum(p) < 600
         for y in range(40, self.height - 300):
-            row = [dark(self.pixel(x, y)) for x in range(0, self.width, 2)]
+            row = [dark(self.pixel(x, y)) for x in range(0, 1280, 2)]
             if sum(row) < 270:
                 continue
-            for x in range(0, self.width - 600):
+            for x in range(0, 1280 - 600):
                 if dark(self.pixel(x, y)) and sum(dark(self.pixel(x + d, y)) for d in range(0, 600, 10)) >= 55:
                     return x, y
         return None
@@ -145,6 +157,11 @@ def find_all(node, predicate, found=None, depth=0):
     return found
 
 
+def top_windows(app, title):
+    windows = [app.getChildAtIndex(i) for i in range(app.childCount)]
+    return [w for w in windows if w is not None and w.name == title]
+
+
 def checked_options(app):
     """The names of the checked options of every shown popup, in tree order."""
     def option(n):
@@ -165,6 +182,7 @@ def start_program(environment=None, stderr=None):
     env["QT_QPA_PLATFORM"] = "wayland"
     env.update(environment or {})
     process = subprocess.Popen([PROGRAM], env=env, stderr=stderr)
+    enter_compositor()
     app = wait_for(application, 20)
     help_shown = wait_for(lambda: app is not None and window_frames(app, "Instructions for Settings utility"), 10)
     time.sleep(1.0)
@@ -225,6 +243,7 @@ def pointer_and_popups():
     check(near(usb_corner, usb_expected), "the menu opens the USB popup beside the board where X shows it (%s from the "
           "board, X: %s)" % (usb_corner and offset(usb_corner, board), USB_POPUP))
     key("Escape")
+    time.sleep(1.0)
     check(Shot().popup_corner(usb_expected) is None, "Esc closes the USB popup")
 
     ring = (board[0] + MODE_RING[0], board[1] + MODE_RING[1])
@@ -258,6 +277,19 @@ def pointer_and_popups():
     time.sleep(1.0)
     check(Shot("wayland-pinned.png").popup_corner(mode_expected) is not None,
           "after a click on the ring and then on the main window the pinned popup is still visible")
+
+    for what, keys, title in [("the About box", ("alt+h", "a"), "About Setup"),
+                              ("the Open Settings dialog", ("alt+f", "o"), "Open Settings")]:
+        key(*keys)
+        # Only the program's windows are looked at: walking into the file dialog's list makes Qt warn.
+        shown = wait_for(lambda: [n for n in top_windows(app, title) if n.getState().contains(pyatspi.STATE_ACTIVE)], 8)
+        check(bool(shown), "%s opens from the keyboard and has the keyboard" % what)
+        Shot("wayland-%s.png" % title.split()[0].lower())
+        key("Escape")
+        time.sleep(1.5)
+        check(not [n for n in top_windows(app, title) if n.getState().contains(pyatspi.STATE_VISIBLE)],
+              "Esc closes %s" % what)
+        check(Shot().popup_corner(mode_expected) is not None, "the pinned popup is still there after %s" % what)
 
     key("alt+f", "e")
     expect_normal_end(process, "\"&Exit\" with a pinned popup ends the program with exit code 0")

@@ -73,7 +73,7 @@ for dependency in libqt6widgets6 libqt6printsupport6 libjpeg62-turbo libc6; do
     check "the package depends on $dependency" grep -q "\b$dependency\b" "$work/depends.txt"
 done
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/contents.txt"
-for file in $(cat "$expected"); do
+for file in $(cat "$work/expected.txt"); do
     check "the package installs /usr/$file" grep -qx "usr/$file" "$work/contents.txt"
 done
 

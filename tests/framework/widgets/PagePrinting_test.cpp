@@ -36,16 +36,17 @@ std::string FileStart(const std::string& path, std::size_t size)
 // Answers the print dialog once it is open, as a user would.
 void WhenThePrintDialogOpens(std::function<void(QDialog&)> answer)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer, poll] {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->inherits("QPrintDialog")) {
-            answer(*dialog);
+        if (!dialog || !dialog->inherits("QPrintDialog"))
             return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        timer->stop();
+        timer->deleteLater();
+        answer(*dialog);
+    });
+    timer->start();
 }
 
 class PagePrinting : public ::testing::Test {
