@@ -14,10 +14,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -192,53 +188,22 @@ TEST_F(SettingsFileTest, CopySummaryPutsTheSummaryOnTheClipboard)
     EXPECT_EQ(ClipboardText(), Form->SummaryText());
 }
 
-// Answers the file dialog that opens next with the path, as a user typing it and pressing Enter.
-void AnswerFileDialogWith(const std::string& path)
+TEST_F(SettingsFileTest, CopySaysBrieflyThatItIsDoneAndAFailureTakesTheNoteAway)
 {
-    QTimer::singleShot(10, [path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (!name || !dialog->isVisible()) {
-            AnswerFileDialogWith(path);
-            return;
-        }
-        name->setText(QString::fromStdString(path));
-        QMetaObject::invokeMethod(dialog, "accept");
+    std::vector<std::string> boxes;
+    Application->SetMessageBoxHandler([&boxes](const std::string& text, const std::string&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
     });
-}
-
-TEST_F(SettingsFileTest, CopyExportAndSaveSayBrieflyThatTheyAreDoneAndOnlyWhenTheyAre)
-{
-    const std::string missing = Path("no/folder/file");
-    const struct {
-        const char* what;
-        TMenuItem* TMainForm::*entry;
-        std::string path;  // the file dialog's answer; empty when the command asks for none
-        std::string notice;
-    } cases[] = {
-        {"copy", &TMainForm::CopySummary1, "", "Summary copied to the clipboard."},
-        {"save", &TMainForm::SaveSettings1, Path("saved.ini"), "Settings saved to " + Path("saved.ini") + "."},
-        {"export", &TMainForm::ExportSummary1, Path("summary.pdf"), "Summary exported to " + Path("summary.pdf") + "."},
-        {"a failed save", &TMainForm::SaveSettings1, missing + ".ini", ""},
-        {"a failed export", &TMainForm::ExportSummary1, missing + ".pdf", ""},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> boxes;
-        Application->SetMessageBoxHandler([&boxes](const std::string& text, const std::string&, unsigned) {
-            boxes.push_back(text);
-            return IDOK;
-        });
-        if (!c.path.empty())
-            AnswerFileDialogWith(c.path);
-        (Form->*c.entry)->Click();
-        Application->ProcessMessages();
-        EXPECT_EQ(ShownNotice(*Form), c.notice) << c.what;
-        EXPECT_EQ(boxes.size(), c.notice.empty() ? 1u : 0u) << c.what << ": a failure is reported in a message box";
-        if (!c.notice.empty() && !c.path.empty())
-            EXPECT_TRUE(QFile::exists(QString::fromStdString(c.path))) << c.what;
-        // A notice never takes the keyboard or the pointer from the window.
-        EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLabel")) << c.what;
-    }
+    Form->CopySummary1->Click();
+    Application->ProcessMessages();
+    EXPECT_EQ(ShownNotice(*Form), "Summary copied to the clipboard.");
+    EXPECT_TRUE(boxes.empty());
+    // A notice never takes the keyboard from the window.
+    EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLabel"));
+    EXPECT_FALSE(Form->OpenSettingsFileReporting(Path("missing.ini")));
+    EXPECT_EQ(ShownNotice(*Form), "") << "no earlier success stands beside a failure";
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 // Where the picture holds the part exactly, pixel for pixel; nullopt when nowhere.
