@@ -14,6 +14,7 @@
 #include "framework/kernel/Clipboard.h"
 #include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/Notice.h"
 #include "framework/widgets/CheckBox.h"
 #include "framework/widgets/FrameworkClasses.h"
 #include "framework/widgets/GroupBox.h"
@@ -378,6 +379,7 @@ void TMainForm::ExportSummary(const std::string& path)
 
 void TMainForm::ReportFailure(const std::string& text)
 {
+    ShowNotice(*this, "");
     Application->MessageBox(text, Caption(), MB_OK | MB_ICONERROR);
 }
 
@@ -398,12 +400,15 @@ void TMainForm::SaveSettings1Click(TObject*)
         SaveSettingsFile(path);
     } catch (const Exception& error) {
         ReportFailure(error.what());
+        return;
     }
+    ShowNotice(*this, "Settings saved to " + path + ".");
 }
 
 void TMainForm::CopySummary1Click(TObject*)
 {
     SetClipboardText(SummaryText());
+    ShowNotice(*this, "Summary copied to the clipboard.");
 }
 
 void TMainForm::ExportSummary1Click(TObject*)
@@ -416,7 +421,9 @@ void TMainForm::ExportSummary1Click(TObject*)
         ExportSummary(path);
     } catch (const Exception& error) {
         ReportFailure(error.what());
+        return;
     }
+    ShowNotice(*this, "Summary exported to " + path + ".");
 }
 
 void TMainForm::Print1Click(TObject*)

@@ -26,6 +26,19 @@ bool IsIdentifier(std::string_view text)
     return !text.empty() && IsIdentStart(text.front()) && std::all_of(text.begin(), text.end(), IsIdentChar);
 }
 
+// Whether the canvas holds all of the control that lies inside its parent's client area.
+bool CanvasHoldsAllShown(const TControl& control, TCanvas& canvas)
+{
+    TRect shown = control.ClientRect();
+    if (const TWinControl* parent = control.Parent()) {
+        const TRect inside = parent->ClientRect();
+        shown = {std::max(0, inside.Left - control.Left()), std::max(0, inside.Top - control.Top()),
+                 std::min(control.Width(), inside.Right - control.Left()),
+                 std::min(control.Height(), inside.Bottom - control.Top())};
+    }
+    const TRect clip = canvas.ClipRect();
+    return clip.Left <= shown.Left && clip.Top <= shown.Top && clip.Right >= shown.Right && clip.Bottom >= shown.Bottom;
+}
 
 }
 
@@ -130,12 +143,25 @@ void TBoardHighlight::BuildLooks(TCanvas& source)
     ::BuildLooks(FLooks, source, Width(), Height(), FKind);
 }
 
+void TBoardHighlight::ForgetLooks()
+{
+    FLooksBuilt = false;
+    Invalidate();
+}
+
 void TBoardHighlight::Paint()
 {
-    if (IsDesigning())
+    if (IsDesigning()) {
         BuildLooks(Canvas());
-    else if (!FLooksBuilt)
+    } else if (!FLooksBuilt) {
+        // A board that has just changed its size paints this pass on a picture of its old size:
+        // the looks wait for a paint that shows all of the ring the board shows.
+        if (!CanvasHoldsAllShown(*this, Canvas())) {
+            Invalidate();
+            return;
+        }
         FirstPaintSetup();
+    }
     BitBlt(Canvas(), 0, 0, Width(), Height(), FLooks[LookFor(FLit, FActive)].Canvas(), 0, 0);
     if (HasKeyboardFocus())
         Canvas().DrawFocusRect(ClientRect());

@@ -65,6 +65,8 @@ public:
 
     // Captures the three looks from what the canvas shows at its origin and blends in the ring.
     void BuildLooks(TCanvas& source);
+    // The board beneath was drawn at another size: the looks are captured again at the next paint.
+    void ForgetLooks();
 
     // Entry and exit light the highlight and show or close its popup; a first parameter of
     // PassedOnMarker marks a message passed on from a linked highlight.

@@ -6,6 +6,21 @@
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
+#include "framework/core/LayerCast.h"
+#include "framework/graphics/Resample.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A length of the design reduced by the fit, to whole pixels.
+int FittedLength(int length, double fit)
+{
+    return fit == 1.0 ? length : static_cast<int>(std::lround(length * fit));
+}
+
+}
 
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomPanel(owner)
@@ -29,6 +44,14 @@ void TBoardImage::SetFirst(TBoardHighlight* first)
 void TBoardImage::SetMenu(TMainMenu* menu)
 {
     FMenu.Set(menu);
+}
+
+void TBoardImage::SetFitToWindow(bool fit)
+{
+    if (fit == FFitToWindow)
+        return;
+    FFitToWindow = fit;
+    Invalidate();
 }
 
 void TBoardImage::SetScale(bool scale)
@@ -83,15 +106,16 @@ void TBoardImage::SetBounds(int left, int top, int width, int height)
 void TBoardImage::CanAutoSize(int& width, int& height) const
 {
     if (Align() == alNone || Align() == alLeft || Align() == alRight)
-        width = FPicture.Width();
+        width = FittedLength(FPicture.Width(), FFit);
     if (Align() == alNone || Align() == alTop || Align() == alBottom)
-        height = FPicture.Height();
+        height = FittedLength(FPicture.Height(), FFit);
 }
 
 void TBoardImage::PictureChanged()
 {
+    FFitted.SetSize(0, 0);
     if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0)
-        SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
+        SetBounds(Left(), Top(), FittedLength(FPicture.Width(), FFit), FittedLength(FPicture.Height(), FFit));
     if (TGraphic* graphic = FPicture.Graphic()) {
         if (!graphic->IsMetafileOrIcon())
             graphic->SetTransparent(FTransparent);
@@ -133,7 +157,7 @@ std::uintptr_t TBoardImage::GetPalette() const
 
 TRect TBoardImage::DestRect() const
 {
-    if (FStretch)
+    if (FStretch || FFit != 1.0)
         return ClientRect();
     const int width = FPicture.Width();
     const int height = FPicture.Height();
@@ -149,8 +173,13 @@ void TBoardImage::Paint()
         FDesignTop = Top();
         FPositionRecorded = true;
     }
-    // Centred on the parent's outer size; C++ division truncates toward zero as wanted.
-    if (FCenterOnForm && Parent())
+    if (Parent())
+        FitInto(FFitToWindow ? Parent()->ClientWidth() : 0, FFitToWindow ? Parent()->ClientHeight() : 0);
+    // Centred on the parent's outer size; C++ division truncates toward zero as wanted. A reduced
+    // board is centred in the client area, which it then fits.
+    if (FCenterOnForm && Parent() && FFit != 1.0)
+        SetBounds((Parent()->ClientWidth() - Width()) / 2, (Parent()->ClientHeight() - Height()) / 2, Width(), Height());
+    else if (FCenterOnForm && Parent())
         SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(), Height());
     TCanvas& canvas = Canvas();
     const TRect destination = DestRect();
@@ -164,13 +193,69 @@ void TBoardImage::Paint()
     const bool wasDrawing = FDrawing;
     FDrawing = true;
     try {
-        if (const TGraphic* graphic = FPicture.Graphic())
+        if (const TGraphic* graphic = FPicture.Graphic(); graphic && FFit != 1.0 && !FStretch)
+            DrawFitted(canvas, *graphic);
+        else if (graphic)
             graphic->Draw(canvas, destination);
     } catch (...) {
         FDrawing = wasDrawing;
         throw;
     }
     FDrawing = wasDrawing;
+}
+
+void TBoardImage::FitInto(int clientWidth, int clientHeight)
+{
+    const int width = FPicture.Width();
+    const int height = FPicture.Height();
+    double fit = 1.0;
+    if (FAutoSize && !FStretch && width > 0 && height > 0 && clientWidth > 0 && clientHeight > 0
+        && (clientWidth < width || clientHeight < height))
+        fit = std::min(static_cast<double>(clientWidth) / width, static_cast<double>(clientHeight) / height);
+    if (fit == FFit)
+        return;
+    if (FFit == 1.0) {
+        FDesignedChildren.clear();
+        for (int i = 0; i < ControlCount(); ++i)
+            FDesignedChildren.emplace_back(Controls(i), Controls(i)->BoundsRect());
+    }
+    FFit = fit;
+    SetBounds(Left(), Top(), FittedLength(width, fit), FittedLength(height, fit));
+    ScaleChildren();
+    Invalidate();
+}
+
+void TBoardImage::ScaleChildren()
+{
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* child = Controls(i);
+        const auto designed = std::find_if(FDesignedChildren.begin(), FDesignedChildren.end(),
+                                           [child](const auto& entry) { return entry.first == child; });
+        if (designed == FDesignedChildren.end())
+            continue;
+        const TRect& r = designed->second;
+        const int left = FittedLength(r.Left, FFit);
+        const int top = FittedLength(r.Top, FFit);
+        // Edges are reduced, not sizes, so that neighbours keep their gaps; a ring keeps 2 pixels.
+        child->SetBounds(left, top, std::max(2, FittedLength(r.Right, FFit) - left),
+                         std::max(2, FittedLength(r.Bottom, FFit) - top));
+        if (auto* highlight = LayerCast<TBoardHighlight>(child))
+            highlight->ForgetLooks();
+    }
+}
+
+void TBoardImage::DrawFitted(TCanvas& canvas, const TGraphic& graphic)
+{
+    const double scale = canvas.Scale();
+    if (FFitted.Width() != Width() || FFitted.Height() != Height()
+        || FFitted.PixelWidth() != static_cast<int>(std::ceil(Width() * scale))) {
+        TBitmap whole;
+        whole.SetSize(graphic.Width(), graphic.Height(), std::max(1.0, std::ceil(scale)));
+        graphic.Draw(whole.Canvas(), Bounds(0, 0, graphic.Width(), graphic.Height()));
+        whole.Canvas().Release();
+        ResampleSmoothly(whole, FFitted, Width(), Height(), scale);
+    }
+    BitBlt(canvas, 0, 0, Width(), Height(), FFitted.Canvas(), 0, 0);
 }
 
 void TBoardImage::Shown()
@@ -207,6 +292,7 @@ void TBoardImage::RegisterClass(TClassRegistry& registry)
         .Reference("First", &TBoardImage::SetFirst)
         .Reference("Menu", &TBoardImage::SetMenu)
         .Bool("CenterOnForm", &TBoardImage::SetCenterOnForm)
+        .Bool("FitToWindow", &TBoardImage::SetFitToWindow)
         .Bool("Scale", &TBoardImage::SetScale)
         .Bool("AutoSize", &TBoardImage::SetAutoSize)
         .Bool("Center", &TBoardImage::SetCenter)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "framework/core/FreeWatch.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Picture.h"
 #include "framework/kernel/Panel.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class TBoardHighlight;
 class TMainMenu;
@@ -26,6 +29,9 @@ public:
     void SetFirst(TBoardHighlight* first);
     TMainMenu* Menu() const { return FMenu.Get(); }
     void SetMenu(TMainMenu* menu);
+    // Whether the board is drawn smaller when its parent's client area cannot hold the picture.
+    bool FitToWindow() const { return FFitToWindow; }
+    void SetFitToWindow(bool fit);
     bool CenterOnForm() const { return FCenterOnForm; }
     void SetCenterOnForm(bool center) { FCenterOnForm = center; }
     bool Scale() const { return FScale; }
@@ -49,6 +55,10 @@ public:
     bool Opaque() const { return FOpaque; }
     // Where the picture is drawn, in the board image's own coordinates.
     TRect DestRect() const;
+    // How much the board is drawn smaller than designed so that it fits its window: 1 while the
+    // window's client area holds the picture, else the factor by which the picture, the children's
+    // places and sizes and the popups' offsets from the board are all reduced.
+    double Fit() const { return FFit; }
     // The picture's palette handle; 0 without a graphic.
     std::uintptr_t GetPalette() const;
 
@@ -75,6 +85,10 @@ private:
     bool DoPaletteRealize();
     void CanAutoSize(int& width, int& height) const;
     void OpenFirstHighlight(TMessage& message);
+    // Reduces the board to the client area of the given size when the picture is larger.
+    void FitInto(int clientWidth, int clientHeight);
+    void ScaleChildren();
+    void DrawFitted(TCanvas& canvas, const TGraphic& graphic);
 
     TPicture FPicture;
     bool FStretch = false;
@@ -90,4 +104,10 @@ private:
     int FDesignTop = 0;
     bool FAutoSize = false;
     bool FOpaque = false;
+    bool FFitToWindow = false;
+    double FFit = 1.0;
+    // The children's bounds as designed, kept while the board is reduced.
+    std::vector<std::pair<TControl*, TRect>> FDesignedChildren;
+    // The picture reduced to the board's size, made again when that size changes.
+    TBitmap FFitted;
 };

@@ -6,8 +6,8 @@ class TBoardImage;
 class TBoardHighlight;
 class TPageDocument;
 
-// A page with the heading, the board photograph, each panel's drawn bank and labels under its
-// title, and the summary text given.
+// A page with the heading, the board photograph with each bank's ring and title at its place, each
+// panel's drawn bank (a picture) and labels (text) under its title, and the summary text given.
 void ComposeBoardSummaryPage(TPageDocument& page, TBoardImage& board, const std::string& heading,
                              const std::string& summaryText);
 

@@ -4,6 +4,7 @@
 #include "controls/PopupForm.h"
 #include "framework/kernel/Accessibility.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/graphics/Resample.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/core/Exceptions.h"
 #include "framework/forms/FormReader.h"
@@ -72,10 +73,11 @@ int ScaleOf(const TBitmap& bitmap)
     return bitmap.Width() > 0 ? bitmap.PixelWidth() / bitmap.Width() : 1;
 }
 
-// The bank is drawn at the screen's density when that is a whole number; otherwise at 1.
+// The bank is drawn at the screen's density when that is a whole number; otherwise at the next
+// whole one and reduced smoothly, so that the label keeps its place and its gap to the edges.
 int DrawingScale(double scale)
 {
-    return scale >= 1 && std::floor(scale) == scale ? static_cast<int>(scale) : 1;
+    return scale > 1 ? static_cast<int>(std::ceil(scale)) : 1;
 }
 
 // Fills the part of the rectangle that lies inside the bitmap, row by row, in device pixels.
@@ -255,7 +257,7 @@ void TDipSwitch::Paint()
     const bool vertical = IsVertical(FOrientation);
     const int w = vertical ? width : height;
     const int h = vertical ? height : width;
-    // Drawn at the screen's density, so that the levers and the label stay sharp there.
+    // Drawn at the screen's density (or above it), so that the levers and the label stay sharp there.
     const int scale = DrawingScale(Canvas().Scale());
     FWork.SetSize(w, h, scale);
     FFace.SetSize(width, height, scale);
@@ -271,7 +273,13 @@ void TDipSwitch::Paint()
             SetHeight(width);
         }
     }
-    BitBlt(Canvas(), 0, 0, Width(), Height(), FFace.Canvas(), 0, 0);
+    const double screen = Canvas().Scale();
+    if (screen > 1 && screen != scale) {
+        ResampleSmoothly(FFace, FShown, FFace.Width(), FFace.Height(), screen);
+        BitBlt(Canvas(), 0, 0, Width(), Height(), FShown.Canvas(), 0, 0);
+    } else {
+        BitBlt(Canvas(), 0, 0, Width(), Height(), FFace.Canvas(), 0, 0);
+    }
     FPainted = true;
 }
 

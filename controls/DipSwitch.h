@@ -62,6 +62,8 @@ private:
     TBitmap FFace;
     TBitmap FWork;
     TBitmap FLabel;
+    // The face reduced to a fractional screen density.
+    TBitmap FShown;
     bool FResizePending = false;
     bool FPainted = false;
 };

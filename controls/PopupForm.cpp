@@ -11,6 +11,7 @@
 #include "framework/widgets/StatusBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -117,8 +118,10 @@ TPoint TPopupForm::Placement(const TWinControl* board) const
     if (!FHasPanel)
         return {left, top + (board ? board->Height() : 0) + BelowBoardGap};
     const TBoardImage* image = LayerCast<TBoardImage>(board);
-    const int dx = image ? image->DesignLeft() - FDesignOrigin.X : 0;
-    const int dy = image ? image->DesignTop() - FDesignOrigin.Y : 0;
+    // A board drawn smaller to fit its window brings its popups nearer by the same factor.
+    const double fit = image ? image->Fit() : 1.0;
+    const int dx = image ? static_cast<int>(std::lround((image->DesignLeft() - FDesignOrigin.X) * fit)) : 0;
+    const int dy = image ? static_cast<int>(std::lround((image->DesignTop() - FDesignOrigin.Y) * fit)) : 0;
     return {left - dx, top - dy};
 }
 

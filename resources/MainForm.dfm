@@ -24,6 +24,7 @@ object MainForm: TMainForm
     Height = 300
     First = USBStackTypeHighlight
     Menu = MainMenu
+    FitToWindow = True
     Picture = 'board.jpg'
     object USBStackTypeHighlight: TBoardHighlight
       Left = 256

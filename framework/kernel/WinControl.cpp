@@ -575,9 +575,9 @@ void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect&
     }
 }
 
-void TWinControl::PaintTo(TBitmap& bitmap)
+void TWinControl::PaintTo(TBitmap& bitmap, double scale)
 {
-    bitmap.SetSize(ClientWidth(), ClientHeight());
+    bitmap.SetSize(ClientWidth(), ClientHeight(), scale);
     if (bitmap.Empty())
         return;
     TCanvas& canvas = bitmap.Canvas();

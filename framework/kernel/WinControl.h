@@ -57,8 +57,8 @@ public:
     TCanvas* PaintCanvas() const { return FPaintCanvas; }
 
     // Paints the control's face and its graphic children, as the screen shows them, into a
-    // bitmap of the client size; windowed children are left out.
-    void PaintTo(TBitmap& bitmap);
+    // bitmap of the client size at the given device pixels per pixel; windowed children are left out.
+    void PaintTo(TBitmap& bitmap, double scale = 1.0);
 
     // The topmost visible graphic child at a client point; nullptr if none.
     TControl* GraphicControlAt(TPoint point) const;

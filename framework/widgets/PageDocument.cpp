@@ -3,6 +3,7 @@
 #include "framework/graphics/Bitmap.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Files.h"
+#include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/widgets/PrintModule.h"
@@ -12,11 +13,51 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int LayoutDpi = 96;
+
+int HorizontalFlag(TAlignment alignment)
+{
+    switch (alignment) {
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    case taLeftJustify: break;
+    }
+    return Qt::AlignLeft;
+}
+
+int VerticalFlag(TTextLayout layout)
+{
+    switch (layout) {
+    case tlCenter: return Qt::AlignVCenter;
+    case tlBottom: return Qt::AlignBottom;
+    case tlTop: break;
+    }
+    return Qt::AlignTop;
+}
+
+// On a painter in layout pixels.
+void PaintText(QPainter& painter, const TPageText& part)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, part.PixelSize));
+    font.setBold(part.Bold);
+    painter.setFont(font);
+    const QRect box(part.Box.Left, part.Box.Top, part.Box.Width(), part.Box.Height());
+    const int flags = HorizontalFlag(part.Alignment) | VerticalFlag(part.Layout) | Qt::TextWordWrap;
+    const QString text = QString::fromStdString(part.Text);
+    if (part.Background != clNone) {
+        const QRect used = painter.fontMetrics().boundingRect(box, flags, text);
+        painter.fillRect(used.adjusted(-3, -1, 3, 1), ToQColor(part.Background));
+    }
+    painter.setPen(ToQColor(part.Color));
+    painter.drawText(box, flags, text);
+}
 
 QImage Enlarged(const QImage& image, QSize size, bool crisp)
 {
@@ -58,9 +99,37 @@ void TPageDocument::AddControlPicture(TWinControl& control, TPoint at)
         TPicturePart{bitmap.Image().copy(), Bounds(at.X, at.Y, bitmap.Width(), bitmap.Height()), true}));
 }
 
+void TPageDocument::AddControlPicture(TGraphicControl& control, TPoint at)
+{
+    TBitmap bitmap(control.Width(), control.Height());
+    if (bitmap.Empty())
+        return;
+    // The control paints at its place on its parent: that place is the bitmap's corner.
+    bitmap.Canvas().SetOrigin({-control.Left(), -control.Top()});
+    control.PaintOn(bitmap.Canvas());
+    bitmap.Canvas().Release();
+    FPictures.push_back(std::make_unique<TPicturePart>(
+        TPicturePart{bitmap.Image().copy(), Bounds(at.X, at.Y, bitmap.Width(), bitmap.Height()), true}));
+}
+
 void TPageDocument::AddText(const std::string& text, const TRect& box, int pointSize, bool bold)
 {
-    FTexts.push_back({text, box, pointSize, bold});
+    TPageText part;
+    part.Text = text;
+    part.Box = box;
+    part.PixelSize = std::max(1, pointSize * LayoutDpi / 72);
+    part.Bold = bold;
+    AddText(part);
+}
+
+void TPageDocument::AddText(const TPageText& text)
+{
+    FTexts.push_back(text);
+}
+
+void TPageDocument::AddRing(const TRect& box, TColor color, int penWidth)
+{
+    FRings.push_back({box, color, penWidth});
 }
 
 void TPageDocument::Paint(QPainter& painter, double scale) const
@@ -76,15 +145,16 @@ void TPageDocument::Paint(QPainter& painter, double scale) const
     }
     painter.save();
     painter.scale(scale, scale);
-    painter.setPen(Qt::black);
-    for (const TTextPart& part : FTexts) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(std::max(1, part.PointSize * LayoutDpi / 72));
-        font.setBold(part.Bold);
-        painter.setFont(font);
-        painter.drawText(QRect(part.Box.Left, part.Box.Top, part.Box.Width(), part.Box.Height()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(part.Text));
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const TRingPart& ring : FRings) {
+        painter.setPen(QPen(ToQColor(ring.Color), ring.PenWidth));
+        painter.setBrush(Qt::NoBrush);
+        const double inset = ring.PenWidth / 2.0;
+        painter.drawEllipse(QRectF(ring.Box.Left + inset, ring.Box.Top + inset, ring.Box.Width() - 2 * inset,
+                                   ring.Box.Height() - 2 * inset));
     }
+    for (const TPageText& part : FTexts)
+        PaintText(painter, part);
     painter.restore();
 }
 

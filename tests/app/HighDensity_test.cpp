@@ -5,10 +5,13 @@
 #include "framework/core/Resources.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/kernel/Application.h"
+#include "framework/kernel/Form.h"
 #include "framework/kernel/TestSeam.h"
+#include "framework/widgets/Label.h"
 #include "support/TestMain.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -142,6 +145,90 @@ TEST(HighDensityPicture, ABrokenRenderingIsReportedOnceAndThePictureDrawnInstead
     }
 }
 
+// A board image far larger than the part of a window painted off-screen at once, showing the
+// photograph stretched, with rings (which read the pixels beneath them), banks and labels lying
+// across the edges of those parts.
+class TBandBoard {
+public:
+    TBandBoard()
+    {
+        Form = new TForm(Application);
+        Form->SetBounds(0, 0, 1300, 800);
+        Board = new TBoardImage(Form);
+        Board->SetAutoSize(false);
+        Board->SetStretch(true);
+        Board->SetCenterOnForm(false);
+        Board->Picture().LoadFromResource("board.jpg");
+        Board->SetBounds(0, 0, 1250, 760);
+        Board->SetParent(Form);
+        const int rows = 4;
+        for (int i = 0; i < rows; ++i) {
+            // Bands of 1250 pixels' width are 209 rows high: each child crosses an edge.
+            const int top = 190 + i * 150;
+            auto* ring = new TBoardHighlight(Form);
+            ring->SetBounds(100 + i * 230, top, 33, 45);
+            ring->SetParent(Board);
+            auto* bank = new TDipSwitch(Form);
+            bank->SetBounds(200 + i * 230, top, 48, 64);
+            bank->SetOrientation(i % 2 ? otLeft : otRight);
+            bank->SetNumSwitches(4);
+            bank->SetBinaryValueStr(i % 2 ? "1010" : "0110");
+            bank->SetParent(Board);
+            auto* label = new TLabel(Form);
+            label->SetBounds(260 + i * 230, top + 5, 60, 30);
+            label->SetCaption("SLT" + std::to_string(i));
+            label->SetParent(Board);
+        }
+        Form->Show();
+        Application->ProcessMessages();
+    }
+    ~TBandBoard() { delete Form; }
+    TBandBoard(const TBandBoard&) = delete;
+    TBandBoard& operator=(const TBandBoard&) = delete;
+
+    TForm* Form = nullptr;
+    TBoardImage* Board = nullptr;
+};
+
+// The device pixels of the rectangle (in logical pixels) in which a differs from b, and the first.
+std::string Differences(const QImage& a, const TBitmap& b, const QRect& logical)
+{
+    int count = 0;
+    QPoint first;
+    for (int y = logical.top() * Ratio; y < (logical.bottom() + 1) * Ratio; ++y)
+        for (int x = logical.left() * Ratio; x < (logical.right() + 1) * Ratio; ++x)
+            if (Rgb(a.pixel(x, y)) != Rgb(b.ScanLine(y)[x]) && count++ == 0)
+                first = QPoint(x, y);
+    return count == 0 ? "" : std::to_string(count) + " device pixels, first at " + std::to_string(first.x()) + ","
+                                 + std::to_string(first.y());
+}
+
+TEST(HighDensityBands, PaintingInBandsGivesThePixelsOfPaintingTheWholeWindowAtOnce)
+{
+    // Each board is painted the first time by one way, so the rings capture what that way shows.
+    TBandBoard inBands;
+    QWidget* widget = TestSeam::Widget(inBands.Board);
+    ASSERT_EQ(widget->devicePixelRatioF(), Ratio) << "QT_SCALE_FACTOR=2 is in force";
+    const QImage banded = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TBandBoard atOnce;
+    TBitmap whole;
+    atOnce.Board->PaintTo(whole, Ratio);
+    ASSERT_EQ(banded.size(), QSize(whole.PixelWidth(), whole.PixelHeight()));
+    const QRect all(0, 0, inBands.Board->Width(), inBands.Board->Height());
+    EXPECT_EQ(Differences(banded, whole, all), "");
+    // Repainting a part whose edges cut through rings, banks and labels: its first band grows
+    // upwards and sideways to hold them, and only the part itself is copied.
+    for (const QRect& part : {QRect(0, 200, 1250, 300), QRect(150, 230, 700, 420), QRect(333, 201, 1, 517)}) {
+        QImage shown(banded.size(), QImage::Format_RGB32);
+        shown.setDevicePixelRatio(Ratio);
+        shown.fill(Qt::magenta);
+        // The part lands at the target offset: at its own place here.
+        widget->render(&shown, part.topLeft(), QRegion(part));
+        EXPECT_EQ(Differences(shown, whole, part), "")
+            << "part " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+    }
+}
+
 // The real main window on a screen of twice the density, painted once.
 class HighDensityMainForm : public ::testing::Test {
 protected:
@@ -150,6 +237,10 @@ protected:
         Screen->SetCursorPosOverride(TPoint{-1000, -1000});
         Form = new TMainForm(Application);
         Application->SetMainForm(Form);
+        // A window that holds the photograph at its designed size (the offscreen screen is only
+        // 400 x 300 pixels at this density; a smaller window draws the board smaller to fit).
+        Form->SetWindowState(wsNormal);
+        Form->SetBounds(0, 0, 812, 740);
         Form->Show();
         Application->ProcessMessages();
         Shot = TestSeam::Widget(Form->BoardImage)->grab().toImage().convertToFormat(QImage::Format_RGB32);

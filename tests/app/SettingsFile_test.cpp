@@ -6,15 +6,18 @@
 #include "framework/kernel/Clipboard.h"
 #include "framework/core/Files.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/Notice.h"
 #include "framework/widgets/RadioGroup.h"
 #include "framework/widgets/StatusBar.h"
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -197,6 +200,24 @@ TEST_F(SettingsFileTest, CopySummaryPutsTheSummaryOnTheClipboard)
     EXPECT_EQ(ClipboardText(), Form->SummaryText());
 }
 
+TEST_F(SettingsFileTest, CopySaysBrieflyThatItIsDoneAndAFailureTakesTheNoteAway)
+{
+    std::vector<std::string> boxes;
+    Application->SetMessageBoxHandler([&boxes](const std::string& text, const std::string&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    Form->CopySummary1->Click();
+    Application->ProcessMessages();
+    EXPECT_EQ(ShownNotice(*Form), "Summary copied to the clipboard.");
+    EXPECT_TRUE(boxes.empty());
+    // A notice never takes the keyboard from the window.
+    EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLabel"));
+    EXPECT_FALSE(Form->OpenSettingsFileReporting(Path("missing.ini")));
+    EXPECT_EQ(ShownNotice(*Form), "") << "no earlier success stands beside a failure";
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 // Where the picture holds the part exactly, pixel for pixel; nullopt when nowhere.
 std::optional<QPoint> Find(const QImage& picture, const QImage& part)
 {
@@ -236,6 +257,187 @@ protected:
         return banks;
     }
 };
+
+// A word of a PDF page with its box, in points from the page's top-left corner.
+struct TPdfWord {
+    QString Text;
+    QRectF Box;
+};
+
+std::vector<TPdfWord> PdfWords(const std::string& path)
+{
+    QProcess extract;
+    extract.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
+    if (!extract.waitForFinished(60000) || extract.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(extract.readAllStandardOutput());
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<TPdfWord> words;
+    for (auto match = word.globalMatch(html); match.hasNext();) {
+        const auto m = match.next();
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
+        words.push_back({text, QRectF(from, to)});
+    }
+    return words;
+}
+
+// The boxes of every run of consecutive words that spells the phrase (words split at blanks).
+std::vector<QRectF> Phrases(const std::vector<TPdfWord>& words, const QString& phrase)
+{
+    const QStringList wanted = phrase.split(' ', Qt::SkipEmptyParts);
+    std::vector<QRectF> found;
+    for (std::size_t i = 0; i + wanted.size() <= words.size(); ++i) {
+        bool same = true;
+        QRectF box = words[i].Box;
+        for (qsizetype j = 0; same && j < wanted.size(); ++j) {
+            same = words[i + j].Text == wanted[j];
+            box |= words[i + j].Box;
+        }
+        if (same)
+            found.push_back(box);
+    }
+    return found;
+}
+
+constexpr double PointsPerPixel = 0.75;
+// Where the page puts the photograph, in layout pixels: centred, below the heading.
+const QPoint PhotoOnPage((794 - 600) / 2, 68);
+
+class SummaryOrder : public SummaryExport {
+protected:
+    std::vector<TBoardHighlight*> Highlights() const
+    {
+        return {Form->USBStackTypeHighlight, Form->ModeHighlight, Form->WirelessHighlight};
+    }
+    // Opens, pins and raises each popup in turn, as a user moving from one to the next does.
+    void OpenPopupsInOrder(const std::vector<int>& order)
+    {
+        for (int index : order) {
+            TBoardHighlight* highlight = Highlights()[index];
+            highlight->AccessiblePress();
+            highlight->SetPopupActive(true);
+            Application->ProcessMessages();
+        }
+    }
+    const std::vector<std::vector<int>> OpeningOrders{{1, 2, 0}, {2, 1, 0}, {1, 0, 2}, {2, 0, 1}, {0, 1, 2}};
+    const std::vector<QString> MenuOrder{"USB & CPU Type", "mPCIe / mSATA", "Wireless Disable"};
+};
+
+TEST_F(SummaryOrder, EveryFormOfTheSummaryListsTheBanksInTheMenusOrderWhateverWasOpenedBefore)
+{
+    MakeChoices();
+    const std::vector<QImage> banks = PopupBanksAtPrintSize();
+    const QString photoBottom = QString::number((PhotoOnPage.y() + 300) * PointsPerPixel);
+    for (const std::vector<int>& order : OpeningOrders) {
+        const std::string opened = std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]);
+        OpenPopupsInOrder(order);
+        Form->CopySummary1->Click();
+        const QStringList lines = QString::fromStdString(ClipboardText()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3) << opened;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(lines[i].startsWith(MenuOrder[i] + ":")) << "opened " << opened << ": " << lines[i].toStdString();
+
+        Form->ExportSummary(Path("order.pdf"));
+        const std::vector<TPdfWord> words = PdfWords(Path("order.pdf"));
+        ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed for this test";
+        double sectionTop = 0, summaryTop = 0;
+        for (const QString& title : MenuOrder) {
+            // The bank's heading below the photograph, then its line in the summary text.
+            std::vector<double> headings, summaryLines;
+            for (const QRectF& box : Phrases(words, title))
+                if (box.top() > photoBottom.toDouble())
+                    headings.push_back(box.top());
+            for (const QRectF& box : Phrases(words, title + ":"))
+                summaryLines.push_back(box.top());
+            ASSERT_FALSE(headings.empty()) << title.toStdString();
+            ASSERT_EQ(summaryLines.size(), 1u) << title.toStdString();
+            EXPECT_GT(headings.front(), sectionTop) << "opened " << opened << ": " << title.toStdString() << " out of order";
+            EXPECT_GT(summaryLines.front(), summaryTop) << "opened " << opened << ": " << title.toStdString();
+            sectionTop = headings.front();
+            summaryTop = summaryLines.front();
+        }
+
+        Form->ExportSummary(Path("order.png"));
+        const QImage page(QString::fromStdString(Path("order.png")));
+        int bankTop = -1;
+        for (std::size_t i = 0; i < banks.size(); ++i) {
+            const std::optional<QPoint> at = Find(page, banks[i]);
+            ASSERT_TRUE(at.has_value()) << "opened " << opened << ": bank " << i;
+            EXPECT_GT(at->y(), bankTop) << "opened " << opened << ": bank " << i << " out of order";
+            bankTop = at->y();
+        }
+    }
+}
+
+TEST_F(SummaryOrder, ThePagesPhotographShowsEachBanksRingWithItsTitleBesideItAndLabelsAreText)
+{
+    Form->ExportSummary(Path("page.pdf"));
+    Form->ExportSummary(Path("page.png"));
+    const std::vector<TPdfWord> words = PdfWords(Path("page.pdf"));
+    ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed for this test";
+    const QImage page = QImage(QString::fromStdString(Path("page.png"))).convertToFormat(QImage::Format_RGB32);
+    for (std::size_t i = 0; i < Highlights().size(); ++i) {
+        const TBoardHighlight* highlight = Highlights()[i];
+        const TRect ring = highlight->BoundsRect();
+        const QRectF ringOnPage(QPointF(PhotoOnPage.x() + ring.Left, PhotoOnPage.y() + ring.Top) * PointsPerPixel,
+                                QSizeF(ring.Width(), ring.Height()) * PointsPerPixel);
+        // The ring: its top and bottom in the kind's colour (3 device pixels per layout pixel).
+        for (int y : {ring.Top + 1, ring.Bottom - 2}) {
+            const QColor pixel = page.pixelColor((PhotoOnPage.x() + ring.Left + ring.Width() / 2) * 3 + 1,
+                                                 (PhotoOnPage.y() + y) * 3 + 1);
+            EXPECT_TRUE(pixel.red() > 200 && pixel.green() > 200 && pixel.blue() < 100)
+                << MenuOrder[i].toStdString() << " ring at row " << y << ": " << pixel.name().toStdString();
+        }
+        // The title: text just right of the ring, level with it.
+        bool beside = false;
+        for (const QRectF& box : Phrases(words, MenuOrder[i]))
+            beside = beside || (box.left() > ringOnPage.right() && box.left() < ringOnPage.right() + 10
+                                && box.center().y() > ringOnPage.top() && box.center().y() < ringOnPage.bottom());
+        EXPECT_TRUE(beside) << MenuOrder[i].toStdString() << " has no title beside its ring";
+    }
+    // Every label of every bank is text on the page.
+    for (const TBoardHighlight* highlight : Highlights()) {
+        const TRadioPanel* panel = highlight->RadioPanel();
+        for (int i = 0; i < panel->ControlCount(); ++i) {
+            if (!panel->Controls(i)->InheritsFrom("TLabel"))
+                continue;
+            QString caption = QString::fromStdString(panel->Controls(i)->Caption());
+            caption.replace("&&", "&").replace('\r', ' ').replace('\n', ' ');
+            EXPECT_FALSE(Phrases(words, caption.simplified()).empty()) << caption.toStdString() << " is not text";
+        }
+    }
+}
+
+TEST_F(SummaryOrder, EachBanksPartEndsWithItsLowestLabelOrBank)
+{
+    Form->ExportSummary(Path("page.pdf"));
+    const std::vector<TPdfWord> words = PdfWords(Path("page.pdf"));
+    ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed for this test";
+    const double photoBottom = (PhotoOnPage.y() + 300) * PointsPerPixel;
+    std::vector<double> headings;
+    for (const QString& title : MenuOrder)
+        for (const QRectF& box : Phrases(words, title))
+            if (box.top() > photoBottom) {
+                headings.push_back(box.top());
+                break;
+            }
+    ASSERT_EQ(headings.size(), 3u);
+    // The USB & CPU Type bank's lowest labels ("TYPE1", "TYPE2") lie level with the bank's lowest
+    // row; the next heading follows after no more than a small gap.
+    const std::vector<QRectF> lowest = Phrases(words, "TYPE1");
+    ASSERT_FALSE(lowest.empty());
+    EXPECT_LT(headings[1] - lowest.front().bottom(), 24 * PointsPerPixel)
+        << "space below the first bank: " << (headings[1] - lowest.front().bottom()) / PointsPerPixel << " pixels";
+    const std::vector<QRectF> modeLowest = Phrases(words, "mSATA");
+    bool near = false;
+    for (const QRectF& box : modeLowest)
+        near = near || (box.top() > headings[1] && headings[2] - box.bottom() < 24 * PointsPerPixel && headings[2] > box.bottom());
+    EXPECT_TRUE(near) << "space below the second bank";
+}
 
 TEST_F(SummaryExport, APngHoldsTheBanksExactlyAsThePopupsDrawThem)
 {

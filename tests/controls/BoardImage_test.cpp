@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -113,6 +114,115 @@ TEST_F(BoardImageTest, CentredPictureLeavesTheButtonFaceAroundIt)
     EXPECT_EQ(FromQColor(shot.pixelColor(49, 49)), ColorToRGB(clBtnFace));
     EXPECT_EQ(FromQColor(shot.pixelColor(50, 50)), RGB(0, 255, 0));
 }
+
+// A board with rings, fitting its window or drawn smaller; the picture has a gradient so that a
+// reduction shows.
+class BoardImageFit : public BoardImageTest {
+protected:
+    void SetUp() override
+    {
+        BoardImageTest::SetUp();
+        auto gradient = std::make_unique<TBitmap>(600, 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 600; ++x)
+                gradient->ScanLine(y)[x] = 0xFF000000u | (x * 255 / 599) << 16 | (y * 255 / 299) << 8 | 0x40;
+        Image->Picture().SetGraphic(std::move(gradient));
+        Image->SetFitToWindow(true);
+        for (const TRect& r : {Bounds(256, 126, 25, 33), Bounds(0, 74, 24, 33), Bounds(0, 179, 33, 33), Bounds(567, 267, 33, 33)}) {
+            auto* ring = new TBoardHighlight(Form);
+            ring->SetParent(Image);
+            ring->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+            Rings.emplace_back(ring, r);
+        }
+    }
+    QImage Board() { return TestSeam::Widget(Image)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The pixels in which two pictures differ, and the first of them; a size change counts all.
+    static std::string Differences(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return "sizes differ";
+        int count = 0;
+        QPoint first;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
+                    first = QPoint(x, y);
+        return count == 0 ? "" : std::to_string(count) + " pixels, first at " + std::to_string(first.x()) + ","
+                                     + std::to_string(first.y());
+    }
+
+    std::vector<std::pair<TBoardHighlight*, TRect>> Rings;
+};
+
+TEST_F(BoardImageFit, AWindowThatHoldsThePictureShowsItAsDesignedPixelForPixel)
+{
+    Paint();
+    const QImage fitting = Board();
+    EXPECT_EQ(Image->Fit(), 1.0);
+    EXPECT_EQ(fitting.size(), QSize(600, 300));
+    Image->SetFitToWindow(false);
+    Paint();
+    EXPECT_EQ(Differences(Board(), fitting), "") << "fitting changes nothing while the picture fits";
+    // After a spell in a small window, the board comes back exactly as it was.
+    Image->SetFitToWindow(true);
+    Form->SetBounds(0, 0, 400, 250);
+    Paint();
+    ASSERT_LT(Image->Fit(), 1.0);
+    Form->SetBounds(0, 0, 1000, 700);
+    Paint();
+    EXPECT_EQ(Image->Fit(), 1.0);
+    EXPECT_EQ(Image->BoundsRect(), Bounds(200, 200, 600, 300));
+    for (const auto& [ring, designed] : Rings)
+        EXPECT_EQ(ring->BoundsRect(), designed);
+    EXPECT_EQ(Differences(Board(), fitting), "");
+}
+
+struct FitCase {
+    int Width;
+    int Height;
+};
+
+class BoardImageFitting : public BoardImageFit, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(BoardImageFitting, ASmallerWindowShowsTheWholeBoardReducedWithRingsAndHitAreasReducedAlike)
+{
+    // Where a part of the board shows in every window: a board out of sight is never painted.
+    Image->SetBounds(0, 0, 600, 300);
+    Form->SetBounds(0, 0, GetParam().Width, GetParam().Height);
+    Paint();
+    const double fit = std::min(GetParam().Width / 600.0, GetParam().Height / 300.0);
+    EXPECT_DOUBLE_EQ(Image->Fit(), fit);
+    const TRect client = Form->ClientRect();
+    const TRect board = Image->BoundsRect();
+    EXPECT_TRUE(board.Left >= 0 && board.Top >= 0 && board.Right <= client.Right && board.Bottom <= client.Bottom)
+        << "the board lies inside the client area";
+    EXPECT_NEAR(board.Width(), 600 * fit, 1);
+    EXPECT_NEAR(board.Height(), 300 * fit, 1);
+    const QImage shot = Board();
+    for (const auto& [ring, designed] : Rings) {
+        const TRect r = ring->BoundsRect();
+        EXPECT_NEAR(r.Left, designed.Left * fit, 1);
+        EXPECT_NEAR(r.Top, designed.Top * fit, 1);
+        EXPECT_NEAR(r.Width(), designed.Width() * fit, 1);
+        EXPECT_NEAR(r.Height(), designed.Height() * fit, 1);
+        const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        EXPECT_EQ(Image->GraphicControlAt(centre), ring) << "the ring's hit area follows it";
+        // The ring's look was taken from the reduced picture: its corner matches the board's
+        // pixel just above or below the ring, a gradient step away.
+        ASSERT_EQ(ring->Look(hlResting).Width(), r.Width());
+        const QColor look = QColor::fromRgb(ring->Look(hlResting).ScanLine(0)[0]);
+        const QColor beside = shot.pixelColor(r.Left, r.Top > 0 ? r.Top - 1 : r.Bottom);
+        EXPECT_NEAR(look.red(), beside.red(), 4) << "ring at " << r.Left << "," << r.Top;
+        EXPECT_NEAR(look.green(), beside.green(), r.Top > 0 ? 4 : 4 + r.Height()) << "ring at " << r.Left << "," << r.Top;
+    }
+    // The picture is reduced, not cut: its far corner's colour is at the board's far corner.
+    const QColor corner = shot.pixelColor(board.Width() - 1, board.Height() - 1);
+    EXPECT_GT(corner.red(), 230);
+    EXPECT_GT(corner.green(), 230);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BoardImageFitting,
+                         ::testing::Values(FitCase{512, 374}, FitCase{599, 700}, FitCase{1000, 200}, FitCase{300, 150}));
 
 TEST_F(BoardImageTest, AutoSizeTakesANewPicturesSizeAtTheSamePosition)
 {

@@ -18,6 +18,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -533,6 +535,67 @@ TEST_F(DipSwitchDefinitionTest, RejectsWhatABankCannotTake)
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
         delete Dips();
+    }
+}
+
+// The bank alone, drawn on a bitmap of the given device pixels per pixel.
+void DrawAt(TDipSwitch& bank, double scale, TBitmap& bitmap)
+{
+    bitmap.SetSize(bank.Width(), bank.Height(), scale);
+    bank.PaintOn(bitmap.Canvas());
+    bitmap.Canvas().Release();
+}
+
+// Device pixels between the bank's edge on the label's side and the label's first lit pixel.
+int LabelGap(const TBitmap& bitmap, TOrientationType orientation, int width, int height)
+{
+    const double scale = static_cast<double>(bitmap.PixelWidth()) / width;
+    const TRect corner = LabelCorner(orientation, width, height);
+    const int left = static_cast<int>(corner.Left * scale), right = static_cast<int>(corner.Right * scale);
+    const int top = static_cast<int>(corner.Top * scale), bottom = static_cast<int>(corner.Bottom * scale);
+    int gap = std::numeric_limits<int>::max();
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const QRgb pixel = bitmap.ScanLine(y)[x];
+            if (qRed(pixel) < 0x40 && qGreen(pixel) < 0x40 && qBlue(pixel) < 0x40)
+                continue;
+            // The edge the label lies along (the upright picture's top, turned with the bank),
+            // in the order of the orientations: top, bottom, left, right.
+            const int distance[] = {y, bitmap.PixelHeight() - 1 - y, x, bitmap.PixelWidth() - 1 - x};
+            gap = std::min(gap, distance[orientation]);
+        }
+    return gap;
+}
+
+TEST(DipSwitchAtFractionalScale, IsTheNextWholeScalesDrawingReducedSmoothlySoTheLabelKeepsItsGapToTheEdge)
+{
+    for (TOrientationType orientation : {otUp, otDown, otLeft, otRight}) {
+        TDipSwitch bank(nullptr);
+        bank.SetNumSwitches(4);
+        bank.SetBinaryValueStr("1010");
+        bank.SetOrientation(orientation);
+        const int width = bank.Width(), height = bank.Height();
+        TBitmap whole, fractional;
+        DrawAt(bank, 2, whole);
+        DrawAt(bank, 1.5, fractional);
+        const int wholeGap = LabelGap(whole, orientation, width, height);
+        const int fractionalGap = LabelGap(fractional, orientation, width, height);
+        ASSERT_LT(wholeGap, 1000) << NameOf(orientation) << ": the label is drawn";
+        EXPECT_GE(fractionalGap, 1) << NameOf(orientation) << ": the label touches the bank's edge";
+        EXPECT_NEAR(fractionalGap, wholeGap * 0.75, 1.0)
+            << NameOf(orientation) << ": gap " << fractionalGap << " at 1.5, " << wholeGap << " at 2";
+        // What the screen shows is the drawing at 2 reduced smoothly, not the drawing at 1 with
+        // rows and columns repeated unevenly.
+        const QImage reduced = whole.Image().scaled(fractional.PixelWidth(), fractional.PixelHeight(),
+                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int different = 0;
+        for (int y = 0; y < fractional.PixelHeight(); ++y)
+            for (int x = 0; x < fractional.PixelWidth(); ++x) {
+                const QRgb shown = fractional.ScanLine(y)[x], wanted = reduced.pixel(x, y);
+                different += std::abs(qRed(shown) - qRed(wanted)) > 2 || std::abs(qGreen(shown) - qGreen(wanted)) > 2
+                             || std::abs(qBlue(shown) - qBlue(wanted)) > 2;
+            }
+        EXPECT_EQ(different, 0) << NameOf(orientation);
     }
 }
 

@@ -585,6 +585,44 @@ def menu_entries_at_double_scale():
     exit_program(program, main_window, "the program ends normally at double scale")
 
 
+def rings_reachable_at_double_scale():
+    """At double scale on a small screen the board is drawn to fit: every circle lies in the window and opens its popup under the pointer."""
+    started = start_checked("at double scale to reach the circles", {"QT_SCALE_FACTOR": "2"})
+    if not started:
+        return
+    program, main_window, help_window, app = started
+    activate(help_window)
+    key("alt+F4")
+    wait_for(lambda: not visible_window(HELP_TITLE), 5)
+    window_x, window_y, window_width, window_height = client_geometry(main_window.split()[0])
+    away = (window_x + window_width - 3, window_y + window_height - 3)
+    for name, title in (("USB & CPU Type", USB_TITLE), ("mPCIe / mSATA", MODE_TITLE),
+                        ("Wireless Disable", WIRELESS_TITLE)):
+        rings = wait_for(lambda: find_all(app, lambda n: n.name == name and n.getRoleName() not in
+                                          ("menu item", "check menu item", "menu", "frame", "dialog", "window")), 5)
+        if not rings:
+            check(False, "the circle \"%s\" is in the accessibility tree" % name)
+            continue
+        # The accessibility tree gives logical pixels; the X server counts device pixels, twice as many.
+        _, _, extents = centre(rings[0])
+        left, top = extents.x * 2, extents.y * 2
+        right, bottom = left + extents.width * 2, top + extents.height * 2
+        x, y = (left + right) // 2, (top + bottom) // 2
+        inside = (left >= window_x and top >= window_y and right <= window_x + window_width
+                  and bottom <= window_y + window_height)
+        check(inside, "the circle \"%s\" (%d,%d to %d,%d) lies inside the window (%d,%d %dx%d)"
+              % (name, left, top, right, bottom, window_x, window_y, window_width, window_height))
+        move_pointer(*away)
+        wait_for(lambda: not visible_window(title), 3)
+        move_pointer(x, y)
+        check(bool(wait_for(lambda: visible_window(title), 5)),
+              "the pointer on the circle \"%s\" at %d,%d opens its popup" % (name, x, y))
+        screenshot("double-scale-ring-%s.png" % "".join(c for c in name if c.isalnum()))
+        move_pointer(*away)
+        wait_for(lambda: not visible_window(title), 3)
+    exit_program(program, main_window, "the program ends normally after reaching the circles at double scale")
+
+
 def stacking():
     """The program's client windows from bottom to top, as the window manager stacks them."""
     text = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True).stdout
@@ -815,7 +853,7 @@ SUITES = {
                 display_cannot_be_opened, check_command_line_with_display, second_start_with_a_file,
                 ending_signals, keyboard_follows_the_check, shortcuts_from_a_popup, bad_file_at_start,
                 dialogs_above_popups],
-    "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale],
+    "small-screen": [popups_stay_on_the_screen, menu_entries_at_double_scale, rings_reachable_at_double_scale],
 }
 
 
