@@ -5,6 +5,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/core/FreeWatch.h"
 #include "framework/core/LayerCast.h"
+#include "framework/core/Strings.h"
 #include "framework/qt/QtGeometry.h"
 
 #include <QAction>
@@ -241,24 +242,12 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
     action->setShortcutContext(Qt::ApplicationShortcut);
 }
 
-std::string WithoutAccelerator(const std::string& caption)
-{
-    // "&&" shows one "&"; a single "&" marks the letter after it and is not shown.
-    std::string shown;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
-}
-
 void TMainMenu::AnnounceUnchecked(const TMenuItem& item, bool wasChecked) const
 {
     // Taking a check mark off may close a window without moving the keyboard: say what happened.
     if (!wasChecked || item.Checked() || !FForm)
         return;
-    AnnounceAccessible(FForm, WithoutAccelerator(item.Caption()) + " not checked");
+    AnnounceAccessible(FForm, StripAccelChars(item.Caption()) + " not checked");
 }
 
 bool TMainMenu::PopupByLetter(int key, TPoint at)

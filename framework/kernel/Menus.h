@@ -67,9 +67,6 @@ private:
     QAction* FAction = nullptr;
 };
 
-// A menu caption as shown: without its letter mark, "&&" as one "&".
-std::string WithoutAccelerator(const std::string& caption);
-
 // A form's menu bar: its root item's entries are the top-level menus.
 class TMainMenu : public TComponent {
     LAYER_CLASS(TMainMenu, TComponent)

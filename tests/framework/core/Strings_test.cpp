@@ -184,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Captions, StripAccel, ::testing::Values(
     AccelCase{"USB && CPU", "USB & CPU"},
     AccelCase{"Save &As", "Save As"},
     AccelCase{"&&&x", "&x"},
+    AccelCase{"E&xit", "Exit"},
+    AccelCase{"USB && CPU Ty&pe", "USB & CPU Type"},
+    AccelCase{"&&", "&"},
+    AccelCase{"", ""},
     AccelCase{"plain", "plain"},
     AccelCase{"end&", "end&"}));
 

@@ -86,15 +86,6 @@ TEST_F(MenusTest, ACheckableEntryTellsScreenReadersItsStateCheckedOrNot)
     EXPECT_FALSE(actions[0]->isChecked());
 }
 
-TEST(MenuCaption, IsShownWithoutItsLetterMark)
-{
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"&File", "File"}, {"E&xit", "Exit"}, {"USB && CPU Ty&pe", "USB & CPU Type"}, {"&&", "&"},
-        {"plain", "plain"}, {"end&", "end&"}, {"", ""}};
-    for (const auto& [caption, shown] : cases)
-        EXPECT_EQ(WithoutAccelerator(caption), shown) << caption;
-}
-
 // A shortcut works from any window of the program, as in the menu's own one, and not while a
 // modal dialog waits.
 TEST_F(MenusTest, ShortCutsWorkFromTheProgramsOtherWindowsButNotPastAModalDialog)
