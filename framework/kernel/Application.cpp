@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -319,6 +320,18 @@ void RunKeyboardAction(const std::function<void()>& action)
         action();
 }
 
+namespace {
+
+// The program's own icon in a message box, named for screen readers (a bare picture says nothing).
+void ShowProgramIcon(QMessageBox& box)
+{
+    box.setIconPixmap(QApplication::windowIcon().pixmap(64));
+    if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        picture->setAccessibleName(QCoreApplication::applicationName() + QStringLiteral(" icon"));
+}
+
+}
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
     // Counted also while a test's handler answers in place of the box.
@@ -337,7 +350,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
     case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    case MB_USERICON: box.setIconPixmap(QApplication::windowIcon().pixmap(64)); break;
+    case MB_USERICON: ShowProgramIcon(box); break;
     default: break;
     }
     std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;

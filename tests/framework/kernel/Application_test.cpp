@@ -3,7 +3,10 @@
 #include "framework/kernel/Form.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -84,6 +87,24 @@ TEST(MessageBoxes, ATestHandlerAnswersInsteadOfTheUser)
     EXPECT_EQ(caption, "Total A/D failure");
     EXPECT_EQ(flags, MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
     Application->SetMessageBoxHandler(nullptr);
+}
+
+// The program's icon in a box such as About is a picture a screen reader can name.
+TEST(MessageBoxes, TheProgramIconIsNamed)
+{
+    QCoreApplication::setApplicationName("Settings");
+    Application->SetMessageBoxHandler(nullptr);
+    QString pictureName = "no box was shown";
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const auto* picture = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        pictureName = picture ? picture->accessibleName() : "no picture";
+        box->done(QMessageBox::Ok);
+    });
+    EXPECT_EQ(Application->MessageBox("Setup 1.0.0", "About Setup", MB_OK | MB_USERICON), IDOK);
+    EXPECT_EQ(pictureName.toStdString(), "Settings icon");
 }
 
 TEST(Screen, SizeAndFormsCanBeSteered)
