@@ -17,50 +17,19 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_session import application_of, check, failures, find_all, wait_for, xdotool
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 SCREEN = tuple(int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1280x1024").split("x"))
 SUITE = sys.argv[4] if len(sys.argv) > 4 else "desktop"
-failures = []
 
 USB_TITLE, MODE_TITLE, WIRELESS_TITLE = "USB  CPU Type", "mPCIe / mSATA", "Wireless Disable"
 HELP_TITLE = "Instructions for Settings utility"
 
 
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def xdotool(*args):
-    result = subprocess.run(["xdotool", *args], capture_output=True, text=True)
-    return result.stdout.strip()
-
-
 def visible_window(title):
     return xdotool("search", "--onlyvisible", "--name", "^" + title + "$")
-
-
-def wait_for(predicate, seconds=10.0):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        pump_events(0.1)
-    return predicate()
-
-
-def pump_events(seconds):
-    # Accessibility events arrive through the GLib main loop.
-    deadline = time.time() + seconds
-    context = GLib.MainContext.default()
-    while time.time() < deadline:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
 
 
 def screenshot(name):
@@ -68,26 +37,7 @@ def screenshot(name):
 
 
 def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name in ("Settings", os.path.basename(PROGRAM)):
-            return app
-    return None
-
-
-def find_all(node, predicate, found=None, depth=0):
-    found = [] if found is None else found
-    if node is None or depth > 40:
-        return found
-    try:
-        if predicate(node):
-            found.append(node)
-        for index in range(node.childCount):
-            find_all(node.getChildAtIndex(index), predicate, found, depth + 1)
-    except Exception:
-        pass
-    return found
+    return application_of(PROGRAM)
 
 
 def named(role, name):

@@ -16,10 +16,10 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_session import application_of, check, failures, find_all, wait_for, xdotool
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
-failures = []
 
 # The rings' centres from the board's top-left corner (the form definition's geometry).
 MODE_RING, USB_RING = (12, 90), (268, 142)
@@ -30,35 +30,6 @@ POPUP_BACKGROUND = (0xEF, 0xEF, 0xEF)
 TOLERANCE = 3
 # The X screen; weston's 1280 x 1024 window lies at its top-left corner.
 SCREEN = (1300, 1040)
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
-
-
-def pump_events(seconds):
-    deadline = time.time() + seconds
-    context = GLib.MainContext.default()
-    while time.time() < deadline:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
-def wait_for(predicate, seconds=10.0):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        pump_events(0.1)
-    return predicate()
 
 
 def key(*keys):
@@ -135,26 +106,7 @@ class Shot:
 
 
 def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name in ("Settings", os.path.basename(PROGRAM)):
-            return app
-    return None
-
-
-def find_all(node, predicate, found=None, depth=0):
-    found = [] if found is None else found
-    if node is None or depth > 40:
-        return found
-    try:
-        if predicate(node):
-            found.append(node)
-        for index in range(node.childCount):
-            find_all(node.getChildAtIndex(index), predicate, found, depth + 1)
-    except Exception:
-        pass
-    return found
+    return application_of(PROGRAM)
 
 
 def top_windows(app, title):
