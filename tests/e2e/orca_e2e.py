@@ -14,23 +14,14 @@ import subprocess
 import sys
 import time
 
+from atspi_session import check, failures, xdotool
+
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 LOG = os.path.join(OUTPUT, "orca-debug.log")
 ERRORS = os.path.join(OUTPUT, "program-stderr.txt")
 HELP_TITLE = "Instructions for Settings utility"
-failures = []
 started = []
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?=\{| |$)")
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
 
 
 def visible_window(title):
