@@ -4,6 +4,7 @@
 #include "framework/kernel/Control.h"
 #include "framework/kernel/DisplayGuard.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Form.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/kernel/WinControl.h"
@@ -210,7 +211,7 @@ bool TApplication::WindowPositionsKnown() const
 TForm* TApplication::PointerForm() const
 {
     QWidget* window = FWindowWatch->PointerWindow();
-    return window ? dynamic_cast<TForm*>(ControlOfWidget(window)) : nullptr;
+    return window ? LayerCast<TForm>(ControlOfWidget(window)) : nullptr;
 }
 
 void TApplication::GiveKeyboard(TForm* form)
@@ -297,30 +298,19 @@ void CallGuarded(TObject* sender, const std::function<void()>& call)
     }
 }
 
-bool TApplication::ModalOpen() const
-{
-    return FMessageBoxesOpen > 0 || QApplication::activeModalWidget() != nullptr;
-}
-
-void TApplication::RunKeyboardAction(const std::function<void()>& action)
-{
-    ++FKeyboardActions;
-    struct TEnd {
-        int& Count;
-        ~TEnd() { --Count; }
-    } end{FKeyboardActions};
-    action();
-}
-
-void RunKeyboardAction(const std::function<void()>& action)
-{
-    if (Application)
-        Application->RunKeyboardAction(action);
-    else
-        action();
-}
-
 namespace {
+
+// Counts one more for as long as it lives, also when what it covers throws.
+class TCountedScope {
+public:
+    explicit TCountedScope(int& count) : FCount(count) { ++FCount; }
+    ~TCountedScope() { --FCount; }
+    TCountedScope(const TCountedScope&) = delete;
+    TCountedScope& operator=(const TCountedScope&) = delete;
+
+private:
+    int& FCount;
+};
 
 // The program's own icon in a message box, named for screen readers (a bare picture says nothing).
 void ShowProgramIcon(QMessageBox& box)
@@ -332,14 +322,30 @@ void ShowProgramIcon(QMessageBox& box)
 
 }
 
+bool TApplication::ModalOpen() const
+{
+    return FMessageBoxesOpen > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void TApplication::RunKeyboardAction(const std::function<void()>& action)
+{
+    const TCountedScope counted(FKeyboardActions);
+    action();
+}
+
+void RunKeyboardAction(const std::function<void()>& action)
+{
+    if (Application)
+        Application->RunKeyboardAction(action);
+    else
+        action();
+}
+
+
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
     // Counted also while a test's handler answers in place of the box.
-    ++FMessageBoxesOpen;
-    struct TClose {
-        int& Count;
-        ~TClose() { --Count; }
-    } close{FMessageBoxesOpen};
+    const TCountedScope counted(FMessageBoxesOpen);
     if (FMessageBoxHandler)
         return FMessageBoxHandler(text, caption, flags);
     QMessageBox box;

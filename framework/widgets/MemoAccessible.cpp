@@ -1,5 +1,6 @@
 #include "framework/widgets/MemoAccessible.h"
 
+#include "framework/core/LayerCast.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/widgets/Memo.h"
 
@@ -187,7 +188,7 @@ QAccessibleInterface* MemoFactory(const QString&, QObject* object)
     if (!qobject_cast<QPlainTextEdit*>(object) && !qobject_cast<QTextEdit*>(object))
         return nullptr;
     auto* bridge = dynamic_cast<IBridge*>(widget);
-    if (!bridge || !dynamic_cast<TCustomMemo*>(bridge->Control()))
+    if (!bridge || !LayerCast<TCustomMemo>(bridge->Control()))
         return nullptr;
     return new TMemoAccessible(widget);
 }
