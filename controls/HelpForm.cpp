@@ -1,6 +1,7 @@
 #include "controls/HelpForm.h"
 
 #include "controls/BoardImage.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/widgets/Label.h"
@@ -104,7 +105,7 @@ void THelpForm::StartButtonClick(TObject*)
         return;
     for (int i = 0; i < main->ControlCount(); ++i) {
         TControl* control = main->Controls(i);
-        if (control->InheritsFrom("TBoardImage")) {
+        if (LayerCast<TBoardImage>(control)) {
             control->Perform(WM_FIRSTHIGHLIGHT, 0, 0);
             return;
         }

@@ -8,6 +8,7 @@
 #include "framework/kernel/Button.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/widgets/Label.h"
@@ -70,7 +71,7 @@ void TSetupSupporter::SetOnBeginCalib(TNotifyEvent event)
 void TSetupSupporter::AppIdle(TObject* sender, bool&)
 {
     // Runs once: whatever handler the application holds is removed before anything is built.
-    auto* application = dynamic_cast<TApplication*>(sender);
+    auto* application = LayerCast<TApplication>(sender);
     if (!application)
         application = Application;
     application->OnIdle = nullptr;
@@ -178,7 +179,7 @@ std::string TSetupSupporter::HeadingCaption(const std::string& cardName, bool se
 
 void TSetupSupporter::CloseButtonClick(TObject* sender)
 {
-    auto* control = dynamic_cast<TControl*>(sender);
+    auto* control = LayerCast<TControl>(sender);
     if (TForm* window = control ? control->ParentForm() : nullptr)
         window->Hide();
 }

@@ -2,6 +2,7 @@
 // draws it, read from the rendered photographs.
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
+#include "framework/core/LayerCast.h"
 #include "framework/core/Resources.h"
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
@@ -100,8 +101,8 @@ protected:
         for (const TBoardHighlight* highlight : {Form->USBStackTypeHighlight, Form->ModeHighlight, Form->WirelessHighlight}) {
             const TRadioPanel* panel = highlight->RadioPanel();
             for (int i = 0; i < panel->ControlCount(); ++i)
-                if (panel->Controls(i)->InheritsFrom("TDipSwitch"))
-                    banks.emplace_back(highlight->BoundsRect(), static_cast<const TDipSwitch*>(panel->Controls(i)));
+                if (const auto* bank = LayerCast<TDipSwitch>(panel->Controls(i)))
+                    banks.emplace_back(highlight->BoundsRect(), bank);
         }
         return banks;
     }

@@ -1,5 +1,6 @@
 #include "controls/DipSwitch.h"
 
+#include "framework/core/LayerCast.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/widgets/FrameworkClasses.h"
 #include "framework/core/Exceptions.h"
@@ -119,7 +120,7 @@ TEST_F(DipSwitchTest, NewBankHasTheDefaults)
 {
     TDipSwitch bank(nullptr);
     EXPECT_EQ(bank.ClassName(), "TDipSwitch");
-    EXPECT_TRUE(bank.InheritsFrom("TGraphicControl"));
+    EXPECT_NE(LayerCast<TGraphicControl>(&bank), nullptr);
     EXPECT_EQ(bank.Width(), 53);
     EXPECT_EQ(bank.Height(), 43);
     EXPECT_EQ(bank.Orientation(), otUp);

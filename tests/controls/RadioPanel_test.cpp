@@ -1,5 +1,6 @@
 #include "controls/RadioPanel.h"
 
+#include "framework/core/LayerCast.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/widgets/FrameworkClasses.h"
 #include "framework/forms/FormReader.h"
@@ -52,7 +53,7 @@ TEST_F(RadioPanelTest, NewPanelIsAnInvisibleBevelFreeBoxWithoutLines)
     TRadioPanel panel(nullptr);
     panel.SetName("USBStackTypePanel");
     EXPECT_EQ(panel.ClassName(), "TRadioPanel");
-    EXPECT_TRUE(panel.InheritsFrom("TCustomPanel"));
+    EXPECT_NE(LayerCast<TCustomPanel>(&panel), nullptr);
     EXPECT_EQ(panel.Width(), 194);
     EXPECT_EQ(panel.Height(), 100);
     EXPECT_FALSE(panel.Visible());

@@ -3,6 +3,7 @@
 #include "controls/HelpDocument.h"
 #include "controls/HelpForm.h"
 #include "controls/TechForm.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/forms/ClassBuilder.h"
@@ -413,7 +414,7 @@ TEST_F(SetupSupporterTest, ADefinitionSetsEveryPublishedPropertyAndBindsTheEvent
              "    OnStartButtonClick = StartClick\n"
              "  end\n"
              "end\n");
-    auto* sup = dynamic_cast<TSetupSupporter*>(Host->FindComponent("SetSup"));
+    auto* sup = LayerCast<TSetupSupporter>(Host->FindComponent("SetSup"));
     ASSERT_NE(sup, nullptr);
     EXPECT_EQ(sup->CompanyName(), "TELMO");
     EXPECT_EQ(sup->CardNameA(), "ZT-CARRIER-X");
