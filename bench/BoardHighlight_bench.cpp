@@ -41,8 +41,8 @@ void BuildThreeLooks33(benchmark::State& state)
     TBoardHighlight highlight(nullptr);
     highlight.SetBounds(0, 0, 33, 33);
     for (auto _ : state) {
-        highlight.BuildLooks(canvas);
-        benchmark::DoNotOptimize(highlight.Look(hlGlow).ScanLine(16));
+        TestSeam::BuildLooks(highlight, canvas);
+        benchmark::DoNotOptimize(TestSeam::Look(highlight, hlGlow).ScanLine(16));
     }
 }
 BENCHMARK(BuildThreeLooks33);
@@ -56,7 +56,7 @@ void HoverPaint33(benchmark::State& state)
     highlight.SetBounds(10, 10, 33, 33);
     highlight.PaintOn(canvas);
     for (auto _ : state) {
-        highlight.SetLit(!highlight.Lit());
+        TestSeam::SetLit(highlight, !highlight.Lit());
         highlight.PaintOn(canvas);
         benchmark::DoNotOptimize(surface.constBits());
         benchmark::ClobberMemory();
@@ -114,7 +114,7 @@ void HoverRepaintOnBoard(benchmark::State& state)
     Application->ProcessMessages();
     const QRect rect(highlight->Left(), highlight->Top(), highlight->Width(), highlight->Height());
     for (auto _ : state) {
-        highlight->SetLit(!highlight->Lit());
+        TestSeam::SetLit(*highlight, !highlight->Lit());
         TestSeam::Widget(bench.Board)->repaint(rect);
     }
 }

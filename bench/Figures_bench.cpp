@@ -134,13 +134,13 @@ void HighlightLooks(benchmark::State& state)
                           QRect(highlight->Left(), highlight->Top(), highlight->Width(), highlight->Height()));
     }
     TCanvas canvas(&beneath);
-    highlight->BuildLooks(canvas);
+    TestSeam::BuildLooks(*highlight, canvas);
     TStepAllocations allocations;
     for (auto _ : state) {
         allocations.Start();
-        highlight->BuildLooks(canvas);
+        TestSeam::BuildLooks(*highlight, canvas);
         allocations.Stop();
-        benchmark::DoNotOptimize(highlight->Look(hlGlow).ScanLine(0));
+        benchmark::DoNotOptimize(TestSeam::Look(*highlight, hlGlow).ScanLine(0));
     }
     state.counters["allocations"] = allocations.PerStep(state);
 }

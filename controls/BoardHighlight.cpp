@@ -1,6 +1,6 @@
 #include "controls/BoardHighlight.h"
 
-#include "controls/BoardImage.h"
+#include "controls/HighlightHost.h"
 #include "controls/HighlightMenu.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
@@ -24,6 +24,27 @@ constexpr const char* FallbackStem = "Entry";
 bool IsIdentifier(std::string_view text)
 {
     return !text.empty() && IsIdentStart(text.front()) && std::all_of(text.begin(), text.end(), IsIdentChar);
+}
+
+// The title without "&" marks.
+std::string StripAccelerators(std::string_view title)
+{
+    std::string result;
+    std::copy_if(title.begin(), title.end(), std::back_inserter(result), [](char c) { return c != '&'; });
+    return result;
+}
+
+// The title reduced to an identifier: its letters, digits and "_" from the first letter or "_" on.
+std::string MakeNameStem(std::string_view title)
+{
+    if (title.empty() || IsIdentifier(title))
+        return std::string(title);
+    const auto start = std::find_if(title.begin(), title.end(), IsIdentStart);
+    if (start == title.end())
+        return {};
+    std::string stem(1, *start);
+    std::copy_if(start + 1, title.end(), std::back_inserter(stem), IsIdentChar);
+    return stem;
 }
 
 // Whether the canvas holds all of the control that lies inside its parent's client area.
@@ -114,30 +135,6 @@ void TBoardHighlight::SetPinned(bool pinned)
     AccessibleChanged();
 }
 
-const TBitmap& TBoardHighlight::Look(THighlightLook look) const
-{
-    return FLooks[look];
-}
-
-std::string TBoardHighlight::StripAccelerators(std::string_view title)
-{
-    std::string result;
-    std::copy_if(title.begin(), title.end(), std::back_inserter(result), [](char c) { return c != '&'; });
-    return result;
-}
-
-std::string TBoardHighlight::MakeNameStem(std::string_view title)
-{
-    if (title.empty() || IsIdentifier(title))
-        return std::string(title);
-    const auto start = std::find_if(title.begin(), title.end(), IsIdentStart);
-    if (start == title.end())
-        return {};
-    std::string stem(1, *start);
-    std::copy_if(start + 1, title.end(), std::back_inserter(stem), IsIdentChar);
-    return stem;
-}
-
 void TBoardHighlight::BuildLooks(TCanvas& source)
 {
     ::BuildLooks(FLooks, source, Width(), Height(), FKind);
@@ -180,15 +177,15 @@ void TBoardHighlight::ListInMenu()
     if (FListedInMenu)
         return;
     FListedInMenu = true;
-    TBoardImage* board = BoardImage();
-    FMenu.Set(board ? board->Menu() : nullptr);
-    if (board)
+    THighlightHost* host = Host();
+    FMenu.Set(host ? host->Menu() : nullptr);
+    if (host)
         AddMenuEntries();
 }
 
-TBoardImage* TBoardHighlight::BoardImage() const
+THighlightHost* TBoardHighlight::Host() const
 {
-    return LayerCast<TBoardImage>(Parent());
+    return LayerCast<THighlightHost>(Parent());
 }
 
 bool TBoardHighlight::IsLinkedWith(const TControl* control) const
@@ -200,10 +197,10 @@ bool TBoardHighlight::IsLinkedWith(const TControl* control) const
 std::vector<TBoardHighlight*> TBoardHighlight::LinkedHighlights() const
 {
     std::vector<TBoardHighlight*> linked;
-    if (TBoardImage* board = BoardImage())
-        for (int i = 0; i < board->ControlCount(); ++i)
-            if (IsLinkedWith(board->Controls(i)))
-                linked.push_back(static_cast<TBoardHighlight*>(board->Controls(i)));
+    if (THighlightHost* host = Host())
+        for (int i = 0; i < host->ControlCount(); ++i)
+            if (IsLinkedWith(host->Controls(i)))
+                linked.push_back(static_cast<TBoardHighlight*>(host->Controls(i)));
     return linked;
 }
 
@@ -305,12 +302,18 @@ void TBoardHighlight::ShowPopup()
 void TBoardHighlight::BuildPopup()
 {
     FPopup = new TPopupForm(this);
+    FPopup->OnPrevious = [this](TObject* sender) { PreviousClick(sender); };
+    FPopup->OnNext = [this](TObject* sender) { NextClick(sender); };
+    FPopup->OnDone = [this](TObject* sender) { DoneClick(sender); };
+    FPopup->OnActiveChange = [this](bool active) { SetPopupActive(active); };
+    FPopup->OnPointerArrived = [this](TObject*) { PinPopup(); };
+    FPopup->SetAccessibleTitle(AccessibleName());
     SetPinned(false);
     TRadioPanel* panel = FRadioPanel.Get();
     const int memoHeight = FPopup->AdoptPanel(panel);
     FPopup->SetCaption(FDisplayTitle);
     FPopup->SetTag(FHighlightType);
-    FPopup->SizeAndPlace(Parent());
+    FPopup->SizeAndPlace(PopupBoard());
     FPopup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClosed(sender, action); };
     FPopup->CreateContents(memoHeight, panel ? &panel->Lines() : nullptr);
     FPopup->KeepOnScreen();
@@ -321,17 +324,30 @@ void TBoardHighlight::BuildPopup()
         FPopup->DoneButton()->SetFocus();
 }
 
+TPopupBoard TBoardHighlight::PopupBoard() const
+{
+    const TWinControl* parent = Parent();
+    if (!parent)
+        return {};
+    TPopupBoard board{parent->BoundsRect(), std::nullopt, 1.0};
+    if (const THighlightHost* host = Host()) {
+        board.Designed = host->DesignPosition();
+        board.Fit = host->Fit();
+    }
+    return board;
+}
+
 void TBoardHighlight::SetPopupActive(bool active)
 {
     ApplyActive(active);
-    TBoardImage* board = BoardImage();
-    if (!board)
+    THighlightHost* host = Host();
+    if (!host)
         return;
     // Each update moves a highlight to the end of the list: keep the index, lower the bound.
     int index = 0;
-    int bound = board->ControlCount();
+    int bound = host->ControlCount();
     while (index < bound) {
-        TControl* control = board->Controls(index);
+        TControl* control = host->Controls(index);
         if (control != this && IsLinkedWith(control)) {
             static_cast<TBoardHighlight*>(control)->ApplyActive(active);
             --bound;
@@ -427,9 +443,7 @@ void TBoardHighlight::MenuEntryClick(TObject* sender)
     const TMenuItem* entry = LayerCast<TMenuItem>(sender);
     const bool closing = entry && entry->Checked();
     if (!closing) {
-        Perform(CM_MOUSEENTER, 0, 0);
-        PinPopup();
-        Perform(CM_MOUSELEAVE, 0, 0);
+        OpenPinned();
         return;
     }
     if (FPopup) {
@@ -507,12 +521,18 @@ unsigned TBoardHighlight::AccessibleState() const
     return TGraphicControl::AccessibleState() | asCheckable | (pinnedOpen ? unsigned(asChecked) : 0u);
 }
 
-void TBoardHighlight::AccessiblePress()
+void TBoardHighlight::OpenPinned()
 {
-    // As a pointer would: arrive, click and move away, so the popup is built, shown and pinned.
+    // Entry and exit with marker 0 reach the linked highlights too, as a real entry and exit would;
+    // the exit closes nothing, the popup being pinned by then.
     Perform(CM_MOUSEENTER, 0, 0);
     Click();
     Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+void TBoardHighlight::AccessiblePress()
+{
+    OpenPinned();
 }
 
 void TBoardHighlight::RegisterClass(TClassRegistry& registry)
@@ -524,4 +544,49 @@ void TBoardHighlight::RegisterClass(TClassRegistry& registry)
         .Enum("HighlightType", &TBoardHighlight::SetHighlightType, HighlightTypeNames)
         .Reference("RadioPanel", &TBoardHighlight::SetRadioPanel)
         .String("Title", &TBoardHighlight::SetTitle);
+}
+
+const TKindLook& TestSeam::Kind(const TBoardHighlight& highlight)
+{
+    return highlight.FKind;
+}
+
+const TBitmap& TestSeam::Look(const TBoardHighlight& highlight, THighlightLook look)
+{
+    return highlight.FLooks[look];
+}
+
+bool TestSeam::LooksBuilt(const TBoardHighlight& highlight)
+{
+    return highlight.FLooksBuilt;
+}
+
+void TestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source)
+{
+    highlight.BuildLooks(source);
+}
+
+bool TestSeam::Pinned(const TBoardHighlight& highlight)
+{
+    return highlight.FPinned;
+}
+
+void TestSeam::SetLit(TBoardHighlight& highlight, bool lit)
+{
+    highlight.SetLit(lit);
+}
+
+void TestSeam::SetActive(TBoardHighlight& highlight, bool active)
+{
+    highlight.SetActive(active);
+}
+
+std::vector<TBoardHighlight*> TestSeam::LinkedHighlights(const TBoardHighlight& highlight)
+{
+    return highlight.LinkedHighlights();
+}
+
+void TestSeam::CheckMenuEntry(TBoardHighlight& highlight, bool checked)
+{
+    highlight.CheckMenuEntry(checked);
 }

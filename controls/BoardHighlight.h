@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/HighlightLooks.h"
+#include "controls/TestSeam.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
@@ -9,21 +10,22 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-class TBoardImage;
 class TClassRegistry;
+class THighlightHost;
 class TMainMenu;
 class TMenuItem;
 class TPopupForm;
 class TRadioPanel;
+struct TPopupBoard;
 
 // The first parameter of entry and exit messages that one linked highlight passes to another.
 constexpr std::uintptr_t PassedOnMarker = 1;
 
 // A translucent ring over one spot of the board picture. Hovering it shows a popup window with
 // its radio panel, clicking it keeps the popup open, and it lists itself in the main menu.
+// It sits on a highlight host (the board image) and owns its popup, whose events it handles.
 class TBoardHighlight : public TGraphicControl {
     LAYER_CLASS(TBoardHighlight, TGraphicControl)
 public:
@@ -45,26 +47,18 @@ public:
     const std::string& NameStem() const { return FNameStem; }
 
     TColor KindColor() const { return FKind.Color; }
-    float RestingOpacity() const { return FKind.Resting; }
-    float GlowOpacity() const { return FKind.Glow; }
-    float LitOpacity() const { return FKind.Lit; }
 
     bool Lit() const { return FLit; }
-    void SetLit(bool lit);
     bool Active() const { return FActive; }
-    void SetActive(bool active);
-    bool Pinned() const { return FPinned; }
-    void SetPinned(bool pinned);
     TPopupForm* Popup() const { return FPopup; }
     TMainMenu* Menu() const { return FMenu.Get(); }
-    bool LooksBuilt() const { return FLooksBuilt; }
-    const TBitmap& Look(THighlightLook look) const;
-    // Highlights on the same board image with equal title and kind, this one included, in
-    // the board's child order; none when the parent is not a board image.
-    std::vector<TBoardHighlight*> LinkedHighlights() const;
 
-    // Captures the three looks from what the canvas shows at its origin and blends in the ring.
-    void BuildLooks(TCanvas& source);
+    // The one way to open the popup pinned, as a user who moves onto the circle, clicks it and
+    // moves away: the popup is shown (built on first use), pinned and focused, its menu entry is
+    // checked, and OnClick fires once. The menu entry, the accessible press and the board's
+    // first-highlight request all open it so.
+    void OpenPinned();
+
     // The board beneath was drawn at another size: the looks are captured again at the next paint.
     void ForgetLooks();
 
@@ -73,17 +67,10 @@ public:
     void WndProc(TMessage& message) override;
     // OnClick, then the popup stays open.
     void Click() override;
-    // Follows the popup's activation for the linked group, bringing each to the front.
-    void SetPopupActive(bool active);
-    // The popup's "Previous" and "Next" buttons: close it and open the popup of the neighbouring
-    // entry in the kind's menu group, wrapping at both ends.
-    void PreviousClick(TObject* sender);
-    void NextClick(TObject* sender);
 
-    // Takes the board image's menu and adds the entries, once: at the first paint, or earlier
-    // when the board is shown, so that a highlight outside the window is listed too.
+    // Takes the board's menu and adds the entries, once: at the first paint, or earlier when the
+    // board is shown, so that a highlight outside the window is listed too.
     void ListInMenu();
-    void CheckMenuEntry(bool checked);
 
     // Tab reaches every circle; Space and Enter press it as a click would.
     bool KeyboardReachable() const override { return true; }
@@ -92,19 +79,40 @@ public:
     std::string AccessibleName() const override;
     std::string AccessibleDescription() const override;
     unsigned AccessibleState() const override;
-    // As the pointer would: arrives, clicks and moves away.
+    // Opens the popup pinned.
     void AccessiblePress() override;
 
-    static std::string StripAccelerators(std::string_view title);
-    static std::string MakeNameStem(std::string_view title);
     static void RegisterClass(TClassRegistry& registry);
 
 protected:
     void Paint() override;
 
 private:
-    // The popup's "Done" button closes it.
-    friend class TPopupForm;
+    friend const TKindLook& TestSeam::Kind(const TBoardHighlight& highlight);
+    friend const TBitmap& TestSeam::Look(const TBoardHighlight& highlight, THighlightLook look);
+    friend bool TestSeam::LooksBuilt(const TBoardHighlight& highlight);
+    friend void TestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source);
+    friend bool TestSeam::Pinned(const TBoardHighlight& highlight);
+    friend void TestSeam::SetLit(TBoardHighlight& highlight, bool lit);
+    friend void TestSeam::SetActive(TBoardHighlight& highlight, bool active);
+    friend std::vector<TBoardHighlight*> TestSeam::LinkedHighlights(const TBoardHighlight& highlight);
+    friend void TestSeam::CheckMenuEntry(TBoardHighlight& highlight, bool checked);
+
+    void SetLit(bool lit);
+    void SetActive(bool active);
+    void SetPinned(bool pinned);
+    // Highlights on the same board with equal title and kind, this one included, in the board's
+    // child order; none when the parent is not a highlight host.
+    std::vector<TBoardHighlight*> LinkedHighlights() const;
+    // Captures the three looks from what the canvas shows at its origin and blends in the ring.
+    void BuildLooks(TCanvas& source);
+    void CheckMenuEntry(bool checked);
+    // The popup's events. Activation is followed by the linked group, each brought to the front.
+    void SetPopupActive(bool active);
+    // "Previous" and "Next" close the popup and open that of the neighbouring entry in the kind's
+    // menu group, wrapping at both ends; "Done" closes it.
+    void PreviousClick(TObject* sender);
+    void NextClick(TObject* sender);
     void DoneClick(TObject* sender);
     // Keeps the popups of the linked group open, checks the menu entry and focuses the popups.
     void PinPopup();
@@ -121,7 +129,8 @@ private:
     // Before destruction: leaves the panel, the menu and the entry to their owners, unharmed.
     void LetGoOfOthers();
     void FirstPaintSetup();
-    TBoardImage* BoardImage() const;
+    THighlightHost* Host() const;
+    TPopupBoard PopupBoard() const;
     bool IsLinkedWith(const TControl* control) const;
     void MouseEnter(std::uintptr_t marker);
     void MouseLeave(std::uintptr_t marker);

@@ -23,7 +23,7 @@ int FittedLength(int length, double fit)
 }
 
 
-TBoardImage::TBoardImage(TComponent* owner) : TCustomPanel(owner)
+TBoardImage::TBoardImage(TComponent* owner) : THighlightHost(owner)
 {
     FPicture.OnChange = [this] { PictureChanged(); };
     SetBevelOuter(bvNone);
@@ -100,7 +100,7 @@ void TBoardImage::SetBounds(int left, int top, int width, int height)
     // While a definition loads, sizes stand as written; the picture sizes the image once it loads.
     if (FAutoSize && !IsLoading())
         CanAutoSize(width, height);
-    TCustomPanel::SetBounds(left, top, width, height);
+    THighlightHost::SetBounds(left, top, width, height);
 }
 
 void TBoardImage::CanAutoSize(int& width, int& height) const
@@ -261,8 +261,8 @@ void TBoardImage::DrawFitted(TCanvas& canvas, const TGraphic& graphic)
 void TBoardImage::Shown()
 {
     for (int i = 0; i < ControlCount(); ++i)
-        if (Controls(i)->ClassName() == "TBoardHighlight" && Controls(i)->Visible())
-            static_cast<TBoardHighlight*>(Controls(i))->ListInMenu();
+        if (auto* highlight = LayerCast<TBoardHighlight>(Controls(i)); highlight && highlight->Visible())
+            highlight->ListInMenu();
 }
 
 void TBoardImage::WndProc(TMessage& message)
@@ -271,7 +271,7 @@ void TBoardImage::WndProc(TMessage& message)
         OpenFirstHighlight(message);
         return;
     }
-    TCustomPanel::WndProc(message);
+    THighlightHost::WndProc(message);
 }
 
 void TBoardImage::OpenFirstHighlight(TMessage& message)
@@ -280,14 +280,13 @@ void TBoardImage::OpenFirstHighlight(TMessage& message)
     TBoardHighlight* first = FFirst.Get();
     if (!first)
         return;
-    first->Perform(CM_MOUSEENTER, message.WParam, message.LParam);
-    first->Click();
-    first->Perform(CM_MOUSELEAVE, message.WParam, message.LParam);
+    first->OpenPinned();
     message.Result = 0;
 }
 
 void TBoardImage::RegisterClass(TClassRegistry& registry)
 {
+    registry.RegisterAbstract<THighlightHost>();
     registry.Register<TBoardImage>()
         .Reference("First", &TBoardImage::SetFirst)
         .Reference("Menu", &TBoardImage::SetMenu)

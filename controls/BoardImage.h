@@ -1,9 +1,9 @@
 #pragma once
 
+#include "controls/HighlightHost.h"
 #include "framework/core/FreeWatch.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Picture.h"
-#include "framework/kernel/Panel.h"
 
 #include <cstdint>
 #include <utility>
@@ -18,8 +18,8 @@ constexpr unsigned WM_FIRSTHIGHLIGHT = WM_USER + 162;
 
 // Shows the board photograph, carries the highlights as children, keeps itself centred on
 // its parent window and remembers where the form definition put it (its design position).
-class TBoardImage : public TCustomPanel {
-    LAYER_CLASS(TBoardImage, TCustomPanel)
+class TBoardImage : public THighlightHost {
+    LAYER_CLASS(TBoardImage, THighlightHost)
 public:
     explicit TBoardImage(TComponent* owner);
     ~TBoardImage() override;
@@ -27,7 +27,7 @@ public:
     TBoardHighlight* First() const { return FFirst.Get(); }
     // Both references are dropped when the component they name is destroyed.
     void SetFirst(TBoardHighlight* first);
-    TMainMenu* Menu() const { return FMenu.Get(); }
+    TMainMenu* Menu() const override { return FMenu.Get(); }
     void SetMenu(TMainMenu* menu);
     // Whether the board is drawn smaller when its parent's client area cannot hold the picture.
     bool FitToWindow() const { return FFitToWindow; }
@@ -51,6 +51,7 @@ public:
     // Left and Top as they were at the first paint, before the board image centred itself.
     int DesignLeft() const { return FDesignLeft; }
     int DesignTop() const { return FDesignTop; }
+    TPoint DesignPosition() const override { return {FDesignLeft, FDesignTop}; }
     bool PositionRecorded() const { return FPositionRecorded; }
     bool Opaque() const { return FOpaque; }
     // Where the picture is drawn, in the board image's own coordinates.
@@ -58,7 +59,7 @@ public:
     // How much the board is drawn smaller than designed so that it fits its window: 1 while the
     // window's client area holds the picture, else the factor by which the picture, the children's
     // places and sizes and the popups' offsets from the board are all reduced.
-    double Fit() const { return FFit; }
+    double Fit() const override { return FFit; }
     // The picture's palette handle; 0 without a graphic.
     std::uintptr_t GetPalette() const;
 

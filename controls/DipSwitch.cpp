@@ -1,12 +1,12 @@
 #include "controls/DipSwitch.h"
 
-#include "controls/BoardHighlight.h"
 #include "controls/PopupForm.h"
 #include "framework/kernel/Accessibility.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Resample.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/core/Exceptions.h"
+#include "framework/core/LayerCast.h"
 #include "framework/forms/FormReader.h"
 
 #include <algorithm>
@@ -233,9 +233,8 @@ std::string TDipSwitch::AccessibleName() const
     if (!Hint().empty())
         return Hint();
     // In a popup the bank is the one that the popup's title names.
-    const TForm* form = ParentForm();
-    if (form && form->InheritsFrom("TPopupForm") && static_cast<const TPopupForm*>(form)->OwnerHighlight())
-        return static_cast<const TPopupForm*>(form)->OwnerHighlight()->AccessibleName();
+    if (const auto* popup = LayerCast<TPopupForm>(ParentForm()); popup && popup->Owner())
+        return popup->AccessibleTitle();
     return "DIP switches";
 }
 

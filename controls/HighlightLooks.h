@@ -1,11 +1,7 @@
 #pragma once
 
+#include "controls/HighlightType.h"
 #include "framework/graphics/Bitmap.h"
-
-#include <cstdint>
-
-// The kinds of highlight: each fixes a colour, the ring's opacities and a main-menu group.
-enum THighlightType : std::uint8_t { htOptions, htSettings, htCalibration };
 
 // The three prepared pictures of a highlight.
 enum THighlightLook { hlResting, hlLit, hlGlow };

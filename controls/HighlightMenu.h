@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/BoardHighlight.h"
+#include "controls/HighlightType.h"
 
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "controls/PopupForm.h"
 
-#include "controls/BoardHighlight.h"
-#include "controls/BoardImage.h"
 #include "controls/RadioPanel.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
@@ -34,7 +32,7 @@ constexpr int BelowBoardGap = 38;
 
 }
 
-TPopupForm::TPopupForm(TBoardHighlight* owner) : TForm(owner), FOwnerHighlight(owner)
+TPopupForm::TPopupForm(TComponent* owner) : TForm(owner)
 {
     SetBorderStyle(bsSizeToolWin);
     SetFormStyle(fsStayOnTop);
@@ -44,10 +42,17 @@ TPopupForm::TPopupForm(TBoardHighlight* owner) : TForm(owner), FOwnerHighlight(o
 
 TPopupForm::~TPopupForm() = default;
 
+void TPopupForm::SetAccessibleTitle(const std::string& title)
+{
+    FAccessibleTitle = title;
+    // The title bar shows the caption as given; screen readers hear the window named as its circle.
+    SetAccessibleName(title);
+}
+
 bool TPopupForm::HasPointer() const
 {
     if (!Application || Application->WindowPositionsKnown())
-        return ContainsScreenPoint(GetCursorPos());
+        return BoundsRect().Contains(GetCursorPos());
     return Application->PointerForm() == this;
 }
 
@@ -99,7 +104,7 @@ int TPopupForm::AdoptPanel(TRadioPanel* panel)
     return panel->MemoHeight();
 }
 
-void TPopupForm::SizeAndPlace(const TWinControl* board)
+void TPopupForm::SizeAndPlace(const TPopupBoard& board)
 {
     const int width = std::max(Width(), MinPopupWidth);
     const int height = std::max(Height(), MinPopupHeight);
@@ -110,18 +115,18 @@ void TPopupForm::SizeAndPlace(const TWinControl* board)
     SetBounds(place.X, place.Y, width, height);
 }
 
-TPoint TPopupForm::Placement(const TWinControl* board) const
+TPoint TPopupForm::Placement(const TPopupBoard& board) const
 {
     // Host-form coordinates of the board, used as screen coordinates as they stand.
-    const int left = board ? board->Left() : 0;
-    const int top = board ? board->Top() : 0;
+    const int left = board.Bounds.Left;
+    const int top = board.Bounds.Top;
     if (!FHasPanel)
-        return {left, top + (board ? board->Height() : 0) + BelowBoardGap};
-    const TBoardImage* image = LayerCast<TBoardImage>(board);
+        return {left, top + board.Bounds.Height() + BelowBoardGap};
+    if (!board.Designed)
+        return {left, top};
     // A board drawn smaller to fit its window brings its popups nearer by the same factor.
-    const double fit = image ? image->Fit() : 1.0;
-    const int dx = image ? static_cast<int>(std::lround((image->DesignLeft() - FDesignOrigin.X) * fit)) : 0;
-    const int dy = image ? static_cast<int>(std::lround((image->DesignTop() - FDesignOrigin.Y) * fit)) : 0;
+    const int dx = static_cast<int>(std::lround((board.Designed->X - FDesignOrigin.X) * board.Fit));
+    const int dy = static_cast<int>(std::lround((board.Designed->Y - FDesignOrigin.Y) * board.Fit));
     return {left - dx, top - dy};
 }
 
@@ -135,10 +140,9 @@ void TPopupForm::CreateContents(int memoHeight, const TStrings* lines)
     Place(FPopupStatus, Bounds(0, height - StatusHeight, width, StatusHeight), akLeft | akRight | akBottom);
     FPopupStatus->SetWrapText(true);
     FPopupStatus->OnTextChange = [this](TObject*) { FitStatusArea(); };
-    NewButton("PreviousButton", "Previous", Margin, akLeft | akBottom, &TBoardHighlight::PreviousClick);
-    NewButton("NextButton", "Next", (width - ButtonWidth) / 2, akBottom, &TBoardHighlight::NextClick);
-    FDoneButton = NewButton("DoneButton", "Done", width - ButtonWidth - Margin, akRight | akBottom,
-                            &TBoardHighlight::DoneClick);
+    NewButton("PreviousButton", "Previous", Margin, akLeft | akBottom, OnPrevious);
+    NewButton("NextButton", "Next", (width - ButtonWidth) / 2, akBottom, OnNext);
+    FDoneButton = NewButton("DoneButton", "Done", width - ButtonWidth - Margin, akRight | akBottom, OnDone);
     auto* memo = new TMemo(this);
     memo->SetName("StatusMemo");
     memo->SetReadOnly(true);
@@ -148,9 +152,6 @@ void TPopupForm::CreateContents(int memoHeight, const TStrings* lines)
     if (lines)
         memo->Lines().Assign(*lines);
     memo->SetAccessibleName("Description");
-    // The title bar shows the caption as given; screen readers hear the window named as its circle.
-    if (FOwnerHighlight)
-        SetAccessibleName(FOwnerHighlight->AccessibleName());
     // Esc closes the popup as "Done" does.
     FDoneButton->SetCancel(true);
     ArrangeTabOrder(memo);
@@ -162,7 +163,7 @@ void TPopupForm::ArrangeTabOrder(TWinControl* memo)
     std::vector<TWinControl*> order;
     for (int i = 0; i < ControlCount(); ++i)
         if (Controls(i)->IsWindowed() && Controls(i) != memo && Controls(i) != FPopupStatus
-            && !Controls(i)->InheritsFrom("TButton"))
+            && !LayerCast<TButton>(Controls(i)))
             order.push_back(static_cast<TWinControl*>(Controls(i)));
     order.push_back(memo);
     for (const char* name : {"PreviousButton", "NextButton", "DoneButton"})
@@ -172,13 +173,17 @@ void TPopupForm::ArrangeTabOrder(TWinControl* memo)
 }
 
 TButton* TPopupForm::NewButton(const std::string& name, const std::string& caption, int left, TAnchors anchors,
-                               void (TBoardHighlight::*handler)(TObject*))
+                               const TNotifyEvent& event)
 {
     auto* button = new TButton(this);
     button->SetName(name);
     button->SetCaption(caption);
     Place(button, Bounds(left, ClientHeight() - ButtonRowOffset, ButtonWidth, ButtonHeight), anchors);
-    button->OnClick = [owner = FOwnerHighlight, handler](TObject* sender) { (owner->*handler)(sender); };
+    // The event is read at the click, so that an owner may set it after the buttons are made.
+    button->OnClick = [&event](TObject* sender) {
+        if (event)
+            event(sender);
+    };
     return button;
 }
 
@@ -229,9 +234,10 @@ void TPopupForm::FrameChanged()
 
 void TPopupForm::WndProc(TMessage& message)
 {
-    // Activation is the highlight's business; the form's own handling does not run.
+    // Activation is the owner's business; the form's own handling does not run.
     if (message.Msg == WM_ACTIVATE) {
-        FOwnerHighlight->SetPopupActive(message.WParam != WA_INACTIVE);
+        if (OnActiveChange)
+            OnActiveChange(message.WParam != WA_INACTIVE);
         message.Result = 0;
         return;
     }
@@ -244,7 +250,18 @@ void TPopupForm::WndProc(TMessage& message)
     if (message.Msg == CM_MOUSEENTER && FAwaitingPointer) {
         StopAwaiting();
         SetCloseOnLeave(true);
-        FOwnerHighlight->PinPopup();
+        if (OnPointerArrived)
+            OnPointerArrived(this);
     }
     TForm::WndProc(message);
+}
+
+bool TestSeam::CloseOnLeave(const TPopupForm& popup)
+{
+    return popup.FCloseOnLeave;
+}
+
+bool TestSeam::AwaitingPointer(const TPopupForm& popup)
+{
+    return popup.FAwaitingPointer;
 }

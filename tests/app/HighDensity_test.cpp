@@ -316,9 +316,10 @@ TEST_F(HighDensityMainForm, ThePhotographComesFromTheDoubleDensityRendering)
 TEST_F(HighDensityMainForm, RingsAreBlendedAtDeviceResolutionFromThePictureBeneath)
 {
     for (const TBoardHighlight* highlight : Highlights()) {
-        const float opacities[] = {highlight->RestingOpacity(), highlight->LitOpacity(), highlight->GlowOpacity()};
+        const TKindLook& kind = TestSeam::Kind(*highlight);
+        const float opacities[] = {kind.Resting, kind.Lit, kind.Glow};
         for (THighlightLook look : {hlResting, hlLit, hlGlow}) {
-            const TBitmap& built = highlight->Look(look);
+            const TBitmap& built = TestSeam::Look(*highlight, look);
             ASSERT_EQ(built.PixelWidth(), highlight->Width() * Ratio) << highlight->Name();
             ASSERT_EQ(built.PixelHeight(), highlight->Height() * Ratio) << highlight->Name();
             TBitmap expected;
@@ -334,7 +335,7 @@ TEST_F(HighDensityMainForm, RingsAreBlendedAtDeviceResolutionFromThePictureBenea
             EXPECT_EQ(different, 0) << highlight->Name() << " look " << look;
         }
         // On screen the resting look, device pixel for device pixel.
-        const TBitmap& resting = highlight->Look(hlResting);
+        const TBitmap& resting = TestSeam::Look(*highlight, hlResting);
         int different = 0;
         for (int y = 0; y < resting.PixelHeight(); ++y)
             for (int x = 0; x < resting.PixelWidth(); ++x)

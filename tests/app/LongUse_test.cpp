@@ -461,7 +461,7 @@ std::optional<std::string> ShownLookMismatch(const TProgram& program, int h, THi
 {
     const QImage shown = program.ShownCircle(h);
     for (THighlightLook look : {hlResting, hlLit, hlGlow}) {
-        const QImage& prepared = program.Highlights[h]->Look(look).Image();
+        const QImage& prepared = TestSeam::Look(*program.Highlights[h], look).Image();
         bool same = shown.size() == prepared.size();
         for (int y = 0; same && y < shown.height(); ++y)
             for (int x = 0; same && x < shown.width(); ++x)
@@ -502,8 +502,8 @@ std::optional<std::string> Compare(const TProgram& program, const TModel& model)
         Differ(out, name + " shown", shown, expected.shown);
         Differ(out, name + " lit", highlight->Lit(), expected.lit);
         if (shown && expected.shown) {
-            Differ(out, name + " pinned", highlight->Pinned(), expected.pinned);
-            Differ(out, name + " closes on leaving", popup->CloseOnLeave(), expected.closeOnLeave);
+            Differ(out, name + " pinned", TestSeam::Pinned(*highlight), expected.pinned);
+            Differ(out, name + " closes on leaving", TestSeam::CloseOnLeave(*popup), expected.closeOnLeave);
         }
         const TMenuItem* entry = program.SettingsEntry(h);
         Differ(out, name + " menu entry checked", entry && entry->Checked(), model.Checked(h));

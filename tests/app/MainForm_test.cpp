@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "controls/SetupCtrls.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/widgets/CheckBox.h"
@@ -173,9 +174,9 @@ TEST_F(MainFormTest, TheDefinitionCreatesItsObjectsInOrderUnderTheirParents)
         EXPECT_EQ(component->Name(), expected[i].name);
         EXPECT_EQ(component->ClassName(), expected[i].className);
         std::string parent;
-        if (const auto* control = dynamic_cast<const TControl*>(component))
+        if (const auto* control = LayerCast<TControl>(component))
             parent = control->Parent() ? control->Parent()->Name() : "none";
-        else if (const auto* item = dynamic_cast<const TMenuItem*>(component))
+        else if (const auto* item = LayerCast<TMenuItem>(component))
             parent = item->Parent() && item->Parent()->Parent() ? item->Parent()->Name() : "";
         EXPECT_EQ(parent, expected[i].parent);
     }
@@ -207,7 +208,7 @@ TEST_F(MainFormTest, EveryControlHasTheBoundsOfTheDefinition)
         {"WirelessCheck4", Bounds(200, 16, 64, 17)},
     };
     for (const Entry& entry : expected) {
-        const auto* control = dynamic_cast<const TControl*>(Form->FindComponent(entry.name));
+        const auto* control = LayerCast<TControl>(Form->FindComponent(entry.name));
         ASSERT_NE(control, nullptr) << entry.name;
         EXPECT_EQ(control->BoundsRect(), entry.bounds) << entry.name;
     }
@@ -373,7 +374,7 @@ TEST_F(MainFormTest, TheFirstIdleMomentLeadsThroughTheHelpToTheFirstPopup)
     Application->ProcessMessages();
     EXPECT_FALSE(help->Visible());
     EXPECT_EQ(OpenPopups(), std::set<std::string>{"USB  CPU Type"});
-    EXPECT_TRUE(Form->USBStackTypeHighlight->Pinned());
+    EXPECT_TRUE(TestSeam::Pinned(*Form->USBStackTypeHighlight));
     EXPECT_TRUE(SettingsEntry(Form->USBStackTypeHighlight->Title())->Checked());
 }
 

@@ -1,7 +1,9 @@
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/TestSeam.h"
+#include "framework/widgets/Label.h"
 #include "framework/widgets/CheckBox.h"
 #include "framework/kernel/Clipboard.h"
 #include "framework/core/Files.h"
@@ -247,8 +249,8 @@ protected:
             TDipSwitch* bank = nullptr;
             TRadioPanel* panel = highlight->RadioPanel();
             for (int i = 0; i < panel->ControlCount(); ++i)
-                if (panel->Controls(i)->InheritsFrom("TDipSwitch"))
-                    bank = static_cast<TDipSwitch*>(panel->Controls(i));
+                if (auto* found = LayerCast<TDipSwitch>(panel->Controls(i)))
+                    bank = found;
             const QImage shown = TestSeam::Widget(panel)->grab().toImage();
             const TRect at = bank->BoundsRect();
             banks.push_back(shown.copy(at.Left, at.Top, at.Width(), at.Height())
@@ -319,7 +321,7 @@ protected:
         for (int index : order) {
             TBoardHighlight* highlight = Highlights()[index];
             highlight->AccessiblePress();
-            highlight->SetPopupActive(true);
+            highlight->Popup()->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
             Application->ProcessMessages();
         }
     }
@@ -403,7 +405,7 @@ TEST_F(SummaryOrder, ThePagesPhotographShowsEachBanksRingWithItsTitleBesideItAnd
     for (const TBoardHighlight* highlight : Highlights()) {
         const TRadioPanel* panel = highlight->RadioPanel();
         for (int i = 0; i < panel->ControlCount(); ++i) {
-            if (!panel->Controls(i)->InheritsFrom("TLabel"))
+            if (!LayerCast<TLabel>(panel->Controls(i)))
                 continue;
             QString caption = QString::fromStdString(panel->Controls(i)->Caption());
             caption.replace("&&", "&").replace('\r', ' ').replace('\n', ' ');

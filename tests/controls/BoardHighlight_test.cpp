@@ -3,6 +3,8 @@
 #include "controls/BoardImage.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
+#include "controls/TestSeam.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/core/Exceptions.h"
@@ -33,6 +35,12 @@
 
 namespace {
 
+// Clicks one of the popup's buttons, as the user does.
+void Press(TPopupForm* popup, const std::string& button)
+{
+    LayerCast<TButton>(popup->FindComponent(button))->Click();
+}
+
 constexpr std::uint32_t Black = 0xFF000000u;
 
 std::uint32_t Rgb(const TBitmap& bitmap, int x, int y)
@@ -55,13 +63,13 @@ TEST(BoardHighlightDefaults, NewHighlightIsAYellowSettingsRingThatOpensAPopup)
     EXPECT_EQ(highlight.Height(), 65);
     EXPECT_EQ(highlight.HighlightType(), htSettings);
     EXPECT_EQ(highlight.KindColor(), clYellow);
-    EXPECT_FLOAT_EQ(highlight.RestingOpacity(), 0.5f);
-    EXPECT_FLOAT_EQ(highlight.GlowOpacity(), 1.0f);
-    EXPECT_FLOAT_EQ(highlight.LitOpacity(), 0.75f);
+    EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Resting, 0.5f);
+    EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Glow, 1.0f);
+    EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Lit, 0.75f);
     EXPECT_TRUE(highlight.CreatePopup());
     EXPECT_FALSE(highlight.Lit());
     EXPECT_FALSE(highlight.Active());
-    EXPECT_FALSE(highlight.Pinned());
+    EXPECT_FALSE(TestSeam::Pinned(highlight));
     EXPECT_EQ(highlight.Popup(), nullptr);
     EXPECT_EQ(highlight.Menu(), nullptr);
     EXPECT_EQ(highlight.RadioPanel(), nullptr);
@@ -88,9 +96,9 @@ TEST(BoardHighlightKinds, WritingTheKindSetsColourAndOpacities)
         highlight.SetHighlightType(c.kind);
         EXPECT_EQ(highlight.HighlightType(), c.kind);
         EXPECT_EQ(highlight.KindColor(), c.color);
-        EXPECT_FLOAT_EQ(highlight.RestingOpacity(), c.resting);
-        EXPECT_FLOAT_EQ(highlight.GlowOpacity(), c.glow);
-        EXPECT_FLOAT_EQ(highlight.LitOpacity(), c.lit);
+        EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Resting, c.resting);
+        EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Glow, c.glow);
+        EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Lit, c.lit);
     }
 }
 
@@ -219,9 +227,9 @@ protected:
 TEST_F(BoardHighlightTest, FirstPaintBuildsTheLooksFromTheBlackPictureBeneath)
 {
     TBoardHighlight* h = Board.AddHighlight("PowerHighlight", "Power", Bounds(300, 100, 33, 33));
-    EXPECT_FALSE(h->LooksBuilt());
+    EXPECT_FALSE(TestSeam::LooksBuilt(*h));
     Board.Paint();
-    ASSERT_TRUE(h->LooksBuilt());
+    ASSERT_TRUE(TestSeam::LooksBuilt(*h));
     struct Case {
         THighlightLook look;
         int x, y;
@@ -232,10 +240,10 @@ TEST_F(BoardHighlightTest, FirstPaintBuildsTheLooksFromTheBlackPictureBeneath)
         {hlLit, 30, 16, 0xBFBF00u},     {hlGlow, 30, 16, 0xFFFFFFu},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Rgb(h->Look(c.look), c.x, c.y), c.rgb) << c.look << " at " << c.x << "," << c.y;
+        EXPECT_EQ(Rgb(TestSeam::Look(*h, c.look), c.x, c.y), c.rgb) << c.look << " at " << c.x << "," << c.y;
     for (THighlightLook look : {hlResting, hlLit, hlGlow})
         for (TPoint p : {TPoint{0, 0}, TPoint{32, 0}, TPoint{0, 32}, TPoint{32, 32}, TPoint{32, 16}})
-            EXPECT_EQ(h->Look(look).ScanLine(p.Y)[p.X], Black) << look << " at " << p.X << "," << p.Y;
+            EXPECT_EQ(TestSeam::Look(*h, look).ScanLine(p.Y)[p.X], Black) << look << " at " << p.X << "," << p.Y;
 }
 
 TEST_F(BoardHighlightTest, PaintShowsTheLookThatTheFlagsPick)
@@ -250,8 +258,8 @@ TEST_F(BoardHighlightTest, PaintShowsTheLookThatTheFlagsPick)
     const Case cases[] = {{false, false, 0x808000u}, {true, false, 0xBFBF00u}, {false, true, 0xBFBF00u},
                           {true, true, 0xFFFFFFu}};
     for (const Case& c : cases) {
-        h->SetLit(c.lit);
-        h->SetActive(c.active);
+        TestSeam::SetLit(*h, c.lit);
+        TestSeam::SetActive(*h, c.active);
         const QImage image = Board.Grab();
         // Opaque on the screen, also where the look holds white with an empty fourth byte.
         EXPECT_EQ(image.pixel(h->Left() + 30, h->Top() + 16), 0xFF000000u | c.rgb) << c.lit << c.active;
@@ -270,11 +278,11 @@ TEST_F(BoardHighlightTest, LooksKeepThePictureOfTheFirstPaint)
     TPicture picture;
     picture.SetGraphic(std::move(white));
     Board.Board->SetPicture(picture);
-    h->SetLit(true);
+    TestSeam::SetLit(*h, true);
     const QImage image = Board.Grab();
     EXPECT_EQ(image.pixel(h->Left() - 1, h->Top()) & 0xFFFFFFu, 0xFFFFFFu) << "the board shows its new picture";
     EXPECT_EQ(image.pixel(h->Left(), h->Top()) & 0xFFFFFFu, 0u) << "the corner keeps the old picture";
-    EXPECT_EQ(Rgb(h->Look(hlLit), 30, 16), 0xBFBF00u);
+    EXPECT_EQ(Rgb(TestSeam::Look(*h, hlLit), 30, 16), 0xBFBF00u);
 }
 
 // A host form's stand-in: publishes the handler that a definition's event names.
@@ -436,7 +444,7 @@ protected:
     PopupState State() const
     {
         const TPopupForm* popup = H->Popup();
-        return {popup && popup->Visible() && popup->Showing(), H->Pinned(), popup && popup->CloseOnLeave(),
+        return {popup && popup->Visible() && popup->Showing(), TestSeam::Pinned(*H), popup && TestSeam::CloseOnLeave(*popup),
                 H->Lit(), Entry()->Checked()};
     }
 
@@ -571,12 +579,12 @@ TEST_F(PointerEventWalkTest, WalkingFromTheRingIntoThePopupPinsItAndLeavingItClo
     TPopupForm* popup = H->Popup();
     MoveOver(Board.Board, {OnRing().X, OnRing().Y + 60});
     EXPECT_EQ(State(), Hovered) << "off the ring the popup waits for the pointer";
-    EXPECT_TRUE(popup->AwaitingPointer());
+    EXPECT_TRUE(TestSeam::AwaitingPointer(*popup));
     LeaveWindow(Board.Board);
     MoveOver(static_cast<TWinControl*>(popup->FindComponent("StatusMemo")), {20, 20});
     EXPECT_EQ(Application->PointerForm(), popup);
     EXPECT_EQ(State(), PinnedInside);
-    EXPECT_FALSE(popup->AwaitingPointer());
+    EXPECT_FALSE(TestSeam::AwaitingPointer(*popup));
     MoveOver(popup->DoneButton(), {5, 5});
     EXPECT_EQ(State(), PinnedInside) << "moving between the popup's controls keeps it";
     WaitPastTheGraceTime();
@@ -604,7 +612,7 @@ TEST_F(PointerEventWalkTest, BackOnTheRingWithinTheGraceTimeTheHoveredPopupStays
     MoveOver(Board.Board, OnRing());
     WaitPastTheGraceTime();
     EXPECT_EQ(State(), Hovered);
-    EXPECT_FALSE(H->Popup()->AwaitingPointer());
+    EXPECT_FALSE(TestSeam::AwaitingPointer(*H->Popup()));
     MoveOver(Board.Board, {OnRing().X - 30, OnRing().Y});
     WaitPastTheGraceTime();
     EXPECT_EQ(State(), HiddenUnpinned);
@@ -652,13 +660,13 @@ TEST_F(PopupWalkTest, ClickFiresOnClickOnceBeforePinning)
     H->OnClick = [&](TObject* sender) {
         ++clicks;
         EXPECT_EQ(sender, H);
-        pinnedDuringClick = H->Pinned();
+        pinnedDuringClick = TestSeam::Pinned(*H);
     };
     Do(Enter);
     Do(ClickIt);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(pinnedDuringClick);
-    EXPECT_TRUE(H->Pinned());
+    EXPECT_TRUE(TestSeam::Pinned(*H));
 }
 
 TEST_F(PopupWalkTest, FirstHighlightRequestOpensThePopupPinned)
@@ -694,8 +702,8 @@ protected:
 
 TEST_F(LinkedHighlightTest, LinkedHighlightsAreThoseOfEqualTitleAndKind)
 {
-    EXPECT_EQ(B->LinkedHighlights(), (std::vector<TBoardHighlight*>{A, B, C}));
-    EXPECT_EQ(OtherKind->LinkedHighlights(), (std::vector<TBoardHighlight*>{OtherKind}));
+    EXPECT_EQ(TestSeam::LinkedHighlights(*B), (std::vector<TBoardHighlight*>{A, B, C}));
+    EXPECT_EQ(TestSeam::LinkedHighlights(*OtherKind), (std::vector<TBoardHighlight*>{OtherKind}));
 }
 
 TEST_F(LinkedHighlightTest, WhicheverIsEnteredFirstBuildsTheSharedPopup)
@@ -723,7 +731,7 @@ TEST_F(LinkedHighlightTest, WhicheverIsEnteredFirstBuildsTheSharedPopup)
     EXPECT_TRUE(A->Lit() && B->Lit() && C->Lit());
     int popups = 0;
     for (int i = 0; i < Screen->FormCount(); ++i)
-        popups += Screen->Forms(i)->ClassName() == "TPopupForm";
+        popups += LayerCast<TPopupForm>(Screen->Forms(i)) != nullptr;
     EXPECT_EQ(popups, 1);
 }
 
@@ -732,8 +740,8 @@ TEST_F(LinkedHighlightTest, ClickingAnyLinkedHighlightPinsTheOwnersPopup)
     C->Perform(CM_MOUSEENTER);
     ASSERT_NE(C->Popup(), nullptr);
     A->Click();
-    EXPECT_TRUE(C->Pinned());
-    EXPECT_FALSE(A->Pinned()) << "only a highlight with a popup of its own is pinned";
+    EXPECT_TRUE(TestSeam::Pinned(*C));
+    EXPECT_FALSE(TestSeam::Pinned(*A)) << "only a highlight with a popup of its own is pinned";
     THighlightBoard::PointAway();
     A->Perform(CM_MOUSELEAVE);
     EXPECT_TRUE(C->Popup()->Visible());
@@ -741,7 +749,12 @@ TEST_F(LinkedHighlightTest, ClickingAnyLinkedHighlightPinsTheOwnersPopup)
 
 TEST_F(LinkedHighlightTest, ActivationReachesTheGroupAndBringsItToTheFront)
 {
-    A->SetPopupActive(true);
+    A->Perform(CM_MOUSEENTER);
+    TPopupForm* popup = A->Popup();
+    ASSERT_NE(popup, nullptr);
+    for (TBoardHighlight* h : {A, Other, B, C, OtherKind})
+        h->BringToFront();
+    popup->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
     // Every linked highlight is updated once, even though each update reorders the list.
     const std::vector<TControl*> expected{Other, OtherKind, A, B, C};
     std::vector<TControl*> order;
@@ -750,7 +763,7 @@ TEST_F(LinkedHighlightTest, ActivationReachesTheGroupAndBringsItToTheFront)
     EXPECT_EQ(order, expected);
     EXPECT_TRUE(A->Active() && B->Active() && C->Active());
     EXPECT_FALSE(Other->Active() || OtherKind->Active());
-    B->SetPopupActive(false);
+    popup->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(A->Active() || B->Active() || C->Active());
 }
 
@@ -820,12 +833,12 @@ TEST_F(HighlightLifetimeTest, AHighlightDestroyedAloneLeavesItsPanelToTheHost)
 TEST_F(HighlightLifetimeTest, AMenuDestroyedFirstIsForgotten)
 {
     Entry("mPCIemSATA1")->Click();
-    ASSERT_TRUE(H->Pinned());
+    ASSERT_TRUE(TestSeam::Pinned(*H));
     delete Board.Menu;
     Board.Menu = nullptr;
     EXPECT_EQ(H->Menu(), nullptr);
     EXPECT_EQ(Other->Menu(), nullptr);
-    H->NextClick(nullptr);
+    Press(H->Popup(), "NextButton");
     EXPECT_TRUE(H->Popup()->Visible()) << "without a menu there is nothing to step to";
     H->Popup()->DoneButton()->Click();
     EXPECT_FALSE(H->Popup()->Visible());
@@ -850,7 +863,7 @@ TEST_F(HighlightLifetimeTest, TheHostDestroyedWithPopupsOpenTakesThemAlong)
     auto popups = [] {
         int count = 0;
         for (int i = 0; i < Screen->FormCount(); ++i)
-            count += Screen->Forms(i)->ClassName() == "TPopupForm";
+            count += LayerCast<TPopupForm>(Screen->Forms(i)) != nullptr;
         return count;
     };
     ASSERT_EQ(popups(), 2);
@@ -904,7 +917,7 @@ TEST(HighlightKeyboard, TabReachesTheCirclesInTheirOrderWithAFocusMarkAndSpacePi
     SendKey(Qt::Key_Space);
     ASSERT_NE(second->Popup(), nullptr);
     EXPECT_TRUE(second->Popup()->Visible());
-    EXPECT_TRUE(second->Pinned()) << "Space does what a click does";
+    EXPECT_TRUE(TestSeam::Pinned(*second)) << "Space does what a click does";
 }
 
 TEST(HighlightKeyboard, BacktabStartsAtTheLastCircleAndTabPastTheLastGoesRoundWhereTheBoardIsTheOnlyStop)

@@ -1,5 +1,6 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/widgets/FrameworkClasses.h"
@@ -209,8 +210,8 @@ TEST_P(BoardImageFitting, ASmallerWindowShowsTheWholeBoardReducedWithRingsAndHit
         EXPECT_EQ(Image->GraphicControlAt(centre), ring) << "the ring's hit area follows it";
         // The ring's look was taken from the reduced picture: its corner matches the board's
         // pixel just above or below the ring, a gradient step away.
-        ASSERT_EQ(ring->Look(hlResting).Width(), r.Width());
-        const QColor look = QColor::fromRgb(ring->Look(hlResting).ScanLine(0)[0]);
+        ASSERT_EQ(TestSeam::Look(*ring, hlResting).Width(), r.Width());
+        const QColor look = QColor::fromRgb(TestSeam::Look(*ring, hlResting).ScanLine(0)[0]);
         const QColor beside = shot.pixelColor(r.Left, r.Top > 0 ? r.Top - 1 : r.Bottom);
         EXPECT_NEAR(look.red(), beside.red(), 4) << "ring at " << r.Left << "," << r.Top;
         EXPECT_NEAR(look.green(), beside.green(), r.Top > 0 ? 4 : 4 + r.Height()) << "ring at " << r.Left << "," << r.Top;
@@ -343,7 +344,7 @@ TEST(BoardImageDefinition, SetsEveryPublishedPropertyAndBindsTheEvents)
               "    Picture = 'board.jpg'\n"
               "  end\n"
               "end\n");
-    auto* board = dynamic_cast<TBoardImage*>(host.FindComponent("Board"));
+    auto* board = LayerCast<TBoardImage>(host.FindComponent("Board"));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->BoundsRect(), Bounds(88, 202, 600, 300));
     EXPECT_EQ(board->Anchors(), static_cast<TAnchors>(akLeft | akBottom));

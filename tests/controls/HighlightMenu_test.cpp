@@ -4,6 +4,8 @@
 #include "controls/BoardImage.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
+#include "controls/TestSeam.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/core/Exceptions.h"
@@ -20,6 +22,12 @@
 #include <vector>
 
 namespace {
+
+// Clicks one of the popup's buttons, as the user does.
+void Press(TPopupForm* popup, const std::string& button)
+{
+    LayerCast<TButton>(popup->FindComponent(button))->Click();
+}
 
 using Captions = std::vector<std::string>;
 
@@ -162,8 +170,8 @@ TEST_F(HighlightMenuTest, OnlyPaintedHighlightsOnABoardImageGetEntries)
     elsewhere->SetParent(panel);
     elsewhere->SetTitle("Elsewhere");
     Board.Paint();
-    EXPECT_FALSE(hidden->LooksBuilt());
-    EXPECT_TRUE(elsewhere->LooksBuilt());
+    EXPECT_FALSE(TestSeam::LooksBuilt(*hidden));
+    EXPECT_TRUE(TestSeam::LooksBuilt(*elsewhere));
     EXPECT_EQ(elsewhere->Menu(), nullptr);
     EXPECT_EQ(Board.TopLevelCaptions(), (Captions{"&File", "&Help"}));
 }
@@ -178,8 +186,8 @@ TEST(HighlightMenuUnpainted, AHighlightOutsideTheWindowIsListedInOrderOnceTheBoa
     board.AddHighlight("LastHighlight", "&Last", Bounds(60, 10, 25, 33));
     board.Host->Show();
     THighlightBoard::ProcessMessages();
-    ASSERT_FALSE(outside->LooksBuilt()) << "the highlight outside the window is never painted";
-    EXPECT_TRUE(first->LooksBuilt());
+    ASSERT_FALSE(TestSeam::LooksBuilt(*outside)) << "the highlight outside the window is never painted";
+    EXPECT_TRUE(TestSeam::LooksBuilt(*first));
     EXPECT_EQ(board.TopLevelCaptions(), (Captions{"&File", "&Settings", "&Help"}));
     EXPECT_EQ(board.EntryCaptions("&Settings"), (Captions{"&First", "&Outside", "&Last"}));
     EXPECT_EQ(outside->Menu(), board.Menu);
@@ -196,9 +204,11 @@ TEST_F(HighlightMenuTest, ABoardWithoutMenuMakesNoEntries)
     Board.Paint();
     EXPECT_EQ(h->Menu(), nullptr);
     EXPECT_EQ(Board.TopLevelCaptions(), (Captions{"&File", "&Help"}));
-    h->NextClick(nullptr);
-    h->PreviousClick(nullptr);
-    EXPECT_EQ(h->Popup(), nullptr) << "stepping needs a menu";
+    h->Perform(CM_MOUSEENTER);
+    ASSERT_NE(h->Popup(), nullptr);
+    Press(h->Popup(), "NextButton");
+    Press(h->Popup(), "PreviousButton");
+    EXPECT_TRUE(Open(h)) << "stepping needs a menu: the popup stays open";
 }
 
 // ---- Check marks and entry clicks --------------------------------------------------------
@@ -210,11 +220,11 @@ TEST_F(HighlightMenuTest, CheckMarkGoesToTheFirstMatchingEntryOnly)
     auto* twin = new TMenuItem(Board.Host);
     twin->SetCaption("&mPCIe / mSATA");
     Entry("Settings1")->Add(twin);
-    Slots->CheckMenuEntry(true);
+    TestSeam::CheckMenuEntry(*Slots, true);
     EXPECT_TRUE(Entry("mPCIemSATA1")->Checked());
     EXPECT_FALSE(twin->Checked());
     EXPECT_FALSE(Entry("USBCPUType1")->Checked());
-    Slots->CheckMenuEntry(false);
+    TestSeam::CheckMenuEntry(*Slots, false);
     EXPECT_FALSE(Entry("mPCIemSATA1")->Checked());
 }
 
@@ -230,7 +240,7 @@ TEST_F(HighlightMenuTest, ClickingAnEntryOpensPinnedAndClickingAgainCloses)
     entry->Click();
     THighlightBoard::ProcessMessages();
     EXPECT_TRUE(Open(Slots));
-    EXPECT_TRUE(Slots->Pinned());
+    EXPECT_TRUE(TestSeam::Pinned(*Slots));
     EXPECT_TRUE(entry->Checked());
     EXPECT_TRUE(Slots->Popup()->Active()) << "the popup takes the focus";
 
@@ -286,7 +296,7 @@ TEST_F(HighlightMenuTest, PreviousAndNextStepAlongTheEntriesAndWrap)
         EXPECT_FALSE(Open(from));
         EXPECT_FALSE(Entry(c.from)->Checked());
         EXPECT_TRUE(Open(to));
-        EXPECT_TRUE(to->Pinned());
+        EXPECT_TRUE(TestSeam::Pinned(*to));
         EXPECT_TRUE(Entry(c.to)->Checked());
         Entry(c.to)->Click();
         ASSERT_FALSE(Open(to));
@@ -299,10 +309,10 @@ TEST_F(HighlightMenuTest, NextInAGroupOfOneReopensTheSamePopup)
     Board.Paint();
     Entry("Lone1")->Click();
     TPopupForm* popup = h->Popup();
-    h->NextClick(popup);
+    Press(popup, "NextButton");
     EXPECT_EQ(h->Popup(), popup);
     EXPECT_TRUE(Open(h));
-    EXPECT_TRUE(h->Pinned());
+    EXPECT_TRUE(TestSeam::Pinned(*h));
     EXPECT_TRUE(Entry("Lone1")->Checked());
 }
 
@@ -312,8 +322,8 @@ TEST_F(HighlightMenuTest, StepsFindNothingOnceTheTitleChangedAndThePopupStays)
     Board.Paint();
     Entry("USBCPUType1")->Click();
     Usb->SetTitle("USB");
-    Usb->NextClick(nullptr);
-    Usb->PreviousClick(nullptr);
+    Press(Usb->Popup(), "NextButton");
+    Press(Usb->Popup(), "PreviousButton");
     EXPECT_TRUE(Open(Usb));
     EXPECT_FALSE(Open(Slots) || Open(Wireless));
     EXPECT_EQ(Entry("USBCPUType1")->Caption(), "USB && CPU Ty&pe") << "entries keep their caption";

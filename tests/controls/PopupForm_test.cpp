@@ -142,7 +142,7 @@ TEST_F(PopupFormTest, ContentsHaveTheirNamesCaptionsAnchorsAndOrder)
     }
     EXPECT_EQ(Panel->Owner(), Board.Host) << "the host form keeps owning the panel";
     EXPECT_EQ(popup->Owner(), Highlight);
-    EXPECT_EQ(popup->OwnerHighlight(), Highlight);
+    EXPECT_EQ(popup->Owner(), Highlight);
     EXPECT_TRUE(Panel->InPopup());
     EXPECT_EQ(popup->PopupStatus(), Child(popup, "PopupStatus"));
     ASSERT_EQ(popup->PopupStatus()->Panels().Count(), 1);
