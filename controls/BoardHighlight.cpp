@@ -546,6 +546,16 @@ void TBoardHighlight::RegisterClass(TClassRegistry& registry)
         .String("Title", &TBoardHighlight::SetTitle);
 }
 
+const std::string& TestSeam::DisplayTitle(const TBoardHighlight& highlight)
+{
+    return highlight.FDisplayTitle;
+}
+
+const std::string& TestSeam::NameStem(const TBoardHighlight& highlight)
+{
+    return highlight.FNameStem;
+}
+
 const TKindLook& TestSeam::Kind(const TBoardHighlight& highlight)
 {
     return highlight.FKind;

@@ -41,10 +41,6 @@ public:
     void SetRadioPanel(TRadioPanel* panel);
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& title);
-    // The title without "&" marks: the popup's caption.
-    const std::string& DisplayTitle() const { return FDisplayTitle; }
-    // The title reduced to an identifier: the stem of the menu entry's name.
-    const std::string& NameStem() const { return FNameStem; }
 
     TColor KindColor() const { return FKind.Color; }
 
@@ -88,6 +84,8 @@ protected:
     void Paint() override;
 
 private:
+    friend const std::string& TestSeam::DisplayTitle(const TBoardHighlight& highlight);
+    friend const std::string& TestSeam::NameStem(const TBoardHighlight& highlight);
     friend const TKindLook& TestSeam::Kind(const TBoardHighlight& highlight);
     friend const TBitmap& TestSeam::Look(const TBoardHighlight& highlight, THighlightLook look);
     friend bool TestSeam::LooksBuilt(const TBoardHighlight& highlight);
@@ -147,7 +145,9 @@ private:
     bool FLit = false;
     TPopupForm* FPopup = nullptr;
     std::string FTitle;
+    // The title without "&" marks: the popup's caption.
     std::string FDisplayTitle;
+    // The title reduced to an identifier: the stem of the menu entry's name.
     std::string FNameStem;
     bool FLooksBuilt = false;
     bool FListedInMenu = false;

@@ -169,8 +169,7 @@ TRect TBoardImage::DestRect() const
 void TBoardImage::Paint()
 {
     if (!FPositionRecorded) {
-        FDesignLeft = Left();
-        FDesignTop = Top();
+        FDesignPosition = {Left(), Top()};
         FPositionRecorded = true;
     }
     if (Parent())
@@ -303,4 +302,24 @@ void TBoardImage::RegisterClass(TClassRegistry& registry)
                 throw EReadError(v.line, "Picture data in braces was expected.");
             b.Picture().LoadJpegData(v.bytes);
         });
+}
+
+bool TestSeam::PositionRecorded(const TBoardImage& board)
+{
+    return board.FPositionRecorded;
+}
+
+bool TestSeam::Opaque(const TBoardImage& board)
+{
+    return board.FOpaque;
+}
+
+TRect TestSeam::DestRect(const TBoardImage& board)
+{
+    return board.DestRect();
+}
+
+std::uintptr_t TestSeam::Palette(const TBoardImage& board)
+{
+    return board.GetPalette();
 }

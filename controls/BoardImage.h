@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/HighlightHost.h"
+#include "controls/TestSeam.h"
 #include "framework/core/FreeWatch.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Picture.h"
@@ -49,20 +50,11 @@ public:
     void SetPicture(const TPicture& picture) { FPicture.Assign(picture); }
 
     // Left and Top as they were at the first paint, before the board image centred itself.
-    int DesignLeft() const { return FDesignLeft; }
-    int DesignTop() const { return FDesignTop; }
-    TPoint DesignPosition() const override { return {FDesignLeft, FDesignTop}; }
-    bool PositionRecorded() const { return FPositionRecorded; }
-    bool Opaque() const { return FOpaque; }
-    // Where the picture is drawn, in the board image's own coordinates.
-    TRect DestRect() const;
+    TPoint DesignPosition() const override { return FDesignPosition; }
     // How much the board is drawn smaller than designed so that it fits its window: 1 while the
     // window's client area holds the picture, else the factor by which the picture, the children's
     // places and sizes and the popups' offsets from the board are all reduced.
     double Fit() const override { return FFit; }
-    // The picture's palette handle; 0 without a graphic.
-    std::uintptr_t GetPalette() const;
-
     void SetBounds(int left, int top, int width, int height) override;
     void WndProc(TMessage& message) override;
 
@@ -82,6 +74,13 @@ protected:
     void Shown() override;
 
 private:
+    friend bool TestSeam::PositionRecorded(const TBoardImage& board);
+    friend bool TestSeam::Opaque(const TBoardImage& board);
+    friend TRect TestSeam::DestRect(const TBoardImage& board);
+    friend std::uintptr_t TestSeam::Palette(const TBoardImage& board);
+
+    TRect DestRect() const;
+    std::uintptr_t GetPalette() const;
     void PictureChanged();
     bool DoPaletteRealize();
     void CanAutoSize(int& width, int& height) const;
@@ -101,8 +100,7 @@ private:
     bool FCenterOnForm = true;
     bool FPositionRecorded = false;
     TWatched<TBoardHighlight> FFirst;
-    int FDesignLeft = 0;
-    int FDesignTop = 0;
+    TPoint FDesignPosition;
     bool FAutoSize = false;
     bool FOpaque = false;
     bool FFitToWindow = false;

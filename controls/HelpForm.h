@@ -20,10 +20,9 @@ public:
     TLabel* HelpLabel = nullptr;
     TButton* StartButton = nullptr;
 
+private:
     // Hides the help and sends the first-highlight request to the main window's first board image.
     void StartButtonClick(TObject* sender);
-
-private:
     void BuildHeading();
     void BuildDocumentView(const std::string& document);
     void BuildStartButton();

@@ -41,3 +41,13 @@ void TRadioPanel::RegisterClass(TClassRegistry& registry)
         .Rejected("Anchors", "A radio panel keeps left and top anchors on the host form; use FinalAnchors for its popup.")
         .Rejected("Caption", "A radio panel shows no caption; put a label on it instead.");
 }
+
+bool TestSeam::InPopup(const TRadioPanel& panel)
+{
+    return panel.FInPopup;
+}
+
+bool TestSeam::DesignHidden(const TRadioPanel& panel)
+{
+    return panel.FDesignHidden;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/TestSeam.h"
 #include "framework/core/Strings.h"
 #include "framework/kernel/Panel.h"
 
@@ -27,10 +28,8 @@ public:
     TAnchors FinalAnchors() const { return FFinalAnchors; }
     // Stored always; applied at once only while the panel sits in its popup.
     void SetFinalAnchors(TAnchors anchors);
-    bool InPopup() const { return FInPopup; }
     // Called by the popup that the panel has been moved into.
     void SetInPopup(bool inPopup) { FInPopup = inPopup; }
-    bool DesignHidden() const { return FDesignHidden; }
 
     static void RegisterClass(TClassRegistry& registry);
 
@@ -38,6 +37,9 @@ protected:
     void Paint() override;
 
 private:
+    friend bool TestSeam::InPopup(const TRadioPanel& panel);
+    friend bool TestSeam::DesignHidden(const TRadioPanel& panel);
+
     bool FRadioEnabled = false;
     TStrings FLines;
     int FMemoHeight = 58;

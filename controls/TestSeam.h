@@ -2,6 +2,10 @@
 
 #include "controls/HighlightLooks.h"
 
+#include "framework/core/Types.h"
+
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class TBitmap;
@@ -15,6 +19,8 @@ class TRadioPanel;
 // to reach a case directly. Program code has no business with it.
 namespace TestSeam {
 
+const std::string& DisplayTitle(const TBoardHighlight& highlight);
+const std::string& NameStem(const TBoardHighlight& highlight);
 // The highlight's kind colour and ring opacities as it holds them.
 const TKindLook& Kind(const TBoardHighlight& highlight);
 const TBitmap& Look(const TBoardHighlight& highlight, THighlightLook look);
@@ -27,7 +33,19 @@ void SetActive(TBoardHighlight& highlight, bool active);
 std::vector<TBoardHighlight*> LinkedHighlights(const TBoardHighlight& highlight);
 void CheckMenuEntry(TBoardHighlight& highlight, bool checked);
 
+// Whether the first paint has recorded the design position.
+bool PositionRecorded(const TBoardImage& board);
+// Whether the picture covers the whole board image, so that no background is filled.
+bool Opaque(const TBoardImage& board);
+// Where the picture is drawn, in the board image's own coordinates.
+TRect DestRect(const TBoardImage& board);
+// The picture's palette handle; 0 without a graphic.
+std::uintptr_t Palette(const TBoardImage& board);
+
 bool CloseOnLeave(const TPopupForm& popup);
 bool AwaitingPointer(const TPopupForm& popup);
+
+bool InPopup(const TRadioPanel& panel);
+bool DesignHidden(const TRadioPanel& panel);
 
 }

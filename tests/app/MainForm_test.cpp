@@ -62,7 +62,7 @@ protected:
         std::set<std::string> open;
         for (const TBoardHighlight* highlight : {Form->USBStackTypeHighlight, Form->ModeHighlight, Form->WirelessHighlight})
             if (PopupShown(highlight))
-                open.insert(highlight->DisplayTitle());
+                open.insert(TestSeam::DisplayTitle(*highlight));
         return open;
     }
 
@@ -104,8 +104,7 @@ TEST_F(MainFormTest, StartsFromTheDefinitionWithoutRunningAnyHandler)
     EXPECT_EQ(Form->Caption(), "Setup");
     EXPECT_EQ(Form->WindowState(), wsMaximized);
     EXPECT_EQ(Form->BoardImage->First(), Form->USBStackTypeHighlight);
-    EXPECT_EQ(Form->BoardImage->DesignLeft(), 88);
-    EXPECT_EQ(Form->BoardImage->DesignTop(), 202);
+    EXPECT_EQ(Form->BoardImage->DesignPosition(), (TPoint{88, 202}));
 }
 
 // The definition's objects in definition order, each with its class and where it sits.

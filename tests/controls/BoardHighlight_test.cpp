@@ -130,8 +130,8 @@ TEST(BoardHighlightTitle, DisplayTitleAndNameStemFollowTheTitle)
         SCOPED_TRACE(c.title);
         highlight.SetTitle(c.title);
         EXPECT_EQ(highlight.Title(), c.title);
-        EXPECT_EQ(highlight.DisplayTitle(), c.display);
-        EXPECT_EQ(highlight.NameStem(), c.stem);
+        EXPECT_EQ(TestSeam::DisplayTitle(highlight), c.display);
+        EXPECT_EQ(TestSeam::NameStem(highlight), c.stem);
         // A screen reader says the title as the menu entry shows it.
         EXPECT_EQ(highlight.AccessibleName(), c.spoken);
     }
@@ -333,7 +333,7 @@ TEST_F(BoardHighlightTest, RegisteredClassReadsItsProperties)
     EXPECT_EQ(h->HighlightType(), htCalibration);
     EXPECT_EQ(h->KindColor(), clRed);
     EXPECT_EQ(h->RadioPanel(), form.FindComponent("Panel1"));
-    EXPECT_EQ(h->DisplayTitle(), "Type");
+    EXPECT_EQ(TestSeam::DisplayTitle(*h), "Type");
     ASSERT_TRUE(h->OnMouseMove);
     h->MouseMove(0, 1, 1);
     EXPECT_EQ(form.Moves, 1);
@@ -819,13 +819,13 @@ TEST_F(HighlightLifetimeTest, APanelDestroyedInsideItsPopupLeavesThePopupWorking
 TEST_F(HighlightLifetimeTest, AHighlightDestroyedAloneLeavesItsPanelToTheHost)
 {
     Entry("mPCIemSATA1")->Click();
-    ASSERT_TRUE(Panel->InPopup());
+    ASSERT_TRUE(TestSeam::InPopup(*Panel));
     TControl* option = Panel->Controls(0);
     delete H;
     EXPECT_EQ(Board.Host->FindComponent("SlotPanel"), Panel) << "the host still owns its panel";
     EXPECT_EQ(Panel->Parent(), nullptr);
     EXPECT_FALSE(Panel->Visible());
-    EXPECT_FALSE(Panel->InPopup());
+    EXPECT_FALSE(TestSeam::InPopup(*Panel));
     ASSERT_EQ(Panel->ControlCount(), 1);
     EXPECT_EQ(Panel->Controls(0), option);
 }

@@ -52,16 +52,15 @@ protected:
 
 TEST_F(BoardImageTest, TheFirstPaintRecordsTheDesignPositionThenCentresOnTheParentsOuterSize)
 {
-    EXPECT_FALSE(Image->PositionRecorded());
+    EXPECT_FALSE(TestSeam::PositionRecorded(*Image));
     Paint();
-    EXPECT_TRUE(Image->PositionRecorded());
-    EXPECT_EQ(Image->DesignLeft(), 88);
-    EXPECT_EQ(Image->DesignTop(), 202);
+    EXPECT_TRUE(TestSeam::PositionRecorded(*Image));
+    EXPECT_EQ(Image->DesignPosition(), (TPoint{88, 202}));
     EXPECT_EQ(Image->Left(), (Form->Width() - 600) / 2);
     EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
     Form->SetBounds(0, 0, 800, 500);
     Paint();
-    EXPECT_EQ(Image->DesignLeft(), 88) << "recorded once only";
+    EXPECT_EQ(Image->DesignPosition(), (TPoint{88, 202})) << "recorded once only";
     EXPECT_EQ(Image->Left(), 100);
 }
 
@@ -95,11 +94,11 @@ TEST_F(BoardImageTest, DestinationRectangleFollowsStretchAndCenter)
 {
     Image->SetAutoSize(false);
     Image->SetBounds(0, 0, 700, 400);
-    EXPECT_EQ(Image->DestRect(), Bounds(0, 0, 600, 300));
+    EXPECT_EQ(TestSeam::DestRect(*Image), Bounds(0, 0, 600, 300));
     Image->SetCenter(true);
-    EXPECT_EQ(Image->DestRect(), Bounds(50, 50, 600, 300));
+    EXPECT_EQ(TestSeam::DestRect(*Image), Bounds(50, 50, 600, 300));
     Image->SetStretch(true);
-    EXPECT_EQ(Image->DestRect(), Bounds(0, 0, 700, 400)) << "stretch wins over center";
+    EXPECT_EQ(TestSeam::DestRect(*Image), Bounds(0, 0, 700, 400)) << "stretch wins over center";
 }
 
 TEST_F(BoardImageTest, CentredPictureLeavesTheButtonFaceAroundIt)
@@ -108,7 +107,7 @@ TEST_F(BoardImageTest, CentredPictureLeavesTheButtonFaceAroundIt)
     Image->SetAutoSize(false);
     Image->SetBounds(0, 0, 700, 400);
     Image->SetCenter(true);
-    EXPECT_FALSE(Image->Opaque()) << "the picture is smaller than the board image";
+    EXPECT_FALSE(TestSeam::Opaque(*Image)) << "the picture is smaller than the board image";
     const QImage shot = Paint();
     EXPECT_EQ(FromQColor(shot.pixelColor(60, 60)), RGB(0, 255, 0));
     EXPECT_EQ(FromQColor(shot.pixelColor(20, 20)), ColorToRGB(clBtnFace));
@@ -236,10 +235,10 @@ TEST_F(BoardImageTest, AutoSizeTakesANewPicturesSizeAtTheSamePosition)
 
 TEST_F(BoardImageTest, ThePaletteOfATrueColourPictureIsZero)
 {
-    EXPECT_EQ(Image->GetPalette(), 0u);
+    EXPECT_EQ(TestSeam::Palette(*Image), 0u);
     Image->Picture().SetGraphic(nullptr);
-    EXPECT_EQ(Image->GetPalette(), 0u);
-    EXPECT_FALSE(Image->Opaque());
+    EXPECT_EQ(TestSeam::Palette(*Image), 0u);
+    EXPECT_FALSE(TestSeam::Opaque(*Image));
 }
 
 TEST_F(BoardImageTest, ForgetsAMenuOrFirstHighlightThatIsDestroyed)

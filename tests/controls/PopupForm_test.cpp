@@ -143,7 +143,7 @@ TEST_F(PopupFormTest, ContentsHaveTheirNamesCaptionsAnchorsAndOrder)
     EXPECT_EQ(Panel->Owner(), Board.Host) << "the host form keeps owning the panel";
     EXPECT_EQ(popup->Owner(), Highlight);
     EXPECT_EQ(popup->Owner(), Highlight);
-    EXPECT_TRUE(Panel->InPopup());
+    EXPECT_TRUE(TestSeam::InPopup(*Panel));
     EXPECT_EQ(popup->PopupStatus(), Child(popup, "PopupStatus"));
     ASSERT_EQ(popup->PopupStatus()->Panels().Count(), 1);
     EXPECT_EQ(popup->PopupStatus()->Panels()[0]->Bevel(), pbNone);
@@ -176,8 +176,7 @@ TEST_F(PopupFormTest, PopupOpensAtThePanelsDesignedOffsetFromTheBoard)
     TPopupForm* popup = Open(Bounds(384, 8, 250, 136));
     ASSERT_NE(popup, nullptr);
     TBoardImage* board = Board.Board;
-    ASSERT_EQ(board->DesignLeft(), 88);
-    ASSERT_EQ(board->DesignTop(), 202);
+    ASSERT_EQ(board->DesignPosition(), (TPoint{88, 202}));
     ASSERT_NE(board->Left(), 88) << "the board has centred itself";
     EXPECT_EQ(popup->Left(), board->Left() + 296);
     EXPECT_EQ(popup->Top(), board->Top() - 194);
@@ -363,7 +362,7 @@ TEST_F(PopupFormTest, AnyWindowWithTheTitleAndKindCountsAsTheLinkedPopup)
     stranger.SetTag(htSettings);
     EXPECT_EQ(Open(Bounds(384, 8, 400, 136)), nullptr);
     EXPECT_TRUE(Highlight->Lit());
-    EXPECT_FALSE(Panel->InPopup());
+    EXPECT_FALSE(TestSeam::InPopup(*Panel));
 }
 
 } // namespace

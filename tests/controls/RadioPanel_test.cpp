@@ -65,8 +65,8 @@ TEST_F(RadioPanelTest, NewPanelIsAnInvisibleBevelFreeBoxWithoutLines)
     EXPECT_EQ(panel.Anchors(), TAnchors(akLeft | akTop));
     EXPECT_EQ(panel.FinalAnchors(), TAnchors(akLeft | akTop));
     EXPECT_FALSE(panel.RadioEnabled());
-    EXPECT_FALSE(panel.InPopup());
-    EXPECT_FALSE(panel.DesignHidden());
+    EXPECT_FALSE(TestSeam::InPopup(panel));
+    EXPECT_FALSE(TestSeam::DesignHidden(panel));
 }
 
 TEST_F(RadioPanelTest, PaintsItsColourWithoutBevelOrCaption)
@@ -153,14 +153,14 @@ TEST_F(RadioPanelTest, DesignModeHidesThePanelAtItsFirstPaintOnly)
         panel.SetVisible(true);
         const QImage first = TestSeam::Widget(&panel)->grab().toImage();
         EXPECT_EQ(panel.Visible(), c.visibleAfterFirstPaint);
-        EXPECT_EQ(panel.DesignHidden(), c.designing);
+        EXPECT_EQ(TestSeam::DesignHidden(panel), c.designing);
         // The panel's face is painted in every mode.
         EXPECT_EQ(first.pixel(10, 10) & 0xFFFFFFu, qRgb(0, 0xFF, 0) & 0xFFFFFFu);
 
         panel.SetVisible(true);
         TestSeam::Widget(&panel)->grab();
         EXPECT_TRUE(panel.Visible()) << "the hide happens once";
-        EXPECT_EQ(panel.DesignHidden(), c.designing);
+        EXPECT_EQ(TestSeam::DesignHidden(panel), c.designing);
     }
 }
 
