@@ -51,8 +51,8 @@ public:
     // Whether the pointer is in the window: in its outer rectangle where the window system tells
     // positions, else as the window's own pointer events say.
     bool HasPointer() const;
-    // Where positions are unknown, the pointer has left the ring towards the popup: the popup is
-    // pinned when the pointer arrives within the grace time, else it closes.
+    // Where positions are unknown, the pointer has left the ring towards the popup: when it arrives
+    // within the grace time the popup closes on leaving and raises OnPointerArrived, else it closes.
     void AwaitPointer();
     void StopAwaiting();
     static constexpr unsigned PointerGraceMilliseconds = 600;
