@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -508,4 +510,66 @@ TEST_F(PopupFormTest, AChangedBankInAShownPopupIsAnnouncedWithItsNewPositions)
     bank->SetBinaryValueStr("11");
     EXPECT_EQ(heard.size(), 1u) << "a bank that is not shown says nothing";
     Application->SetAnnouncementHandler(nullptr);
+}
+
+// ---- A popup on its own: the events it raises for its owner --------------------------------
+
+class PopupEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Popup = std::make_unique<TPopupForm>(nullptr);
+        Popup->AdoptPanel(nullptr);
+        Popup->SizeAndPlace({Bounds(88, 202, 600, 300), std::nullopt, 1.0});
+        Popup->CreateContents(58, nullptr);
+    }
+
+    TButton* Button(const std::string& name) const { return static_cast<TButton*>(Child(Popup.get(), name)); }
+
+    std::unique_ptr<TPopupForm> Popup;
+};
+
+TEST_F(PopupEventsTest, EachButtonRaisesItsOwnEventWithTheButtonAsSender)
+{
+    std::vector<std::string> raised;
+    std::vector<TObject*> senders;
+    Popup->OnPrevious = [&](TObject* sender) { raised.push_back("previous"), senders.push_back(sender); };
+    Popup->OnNext = [&](TObject* sender) { raised.push_back("next"), senders.push_back(sender); };
+    Popup->OnDone = [&](TObject* sender) { raised.push_back("done"), senders.push_back(sender); };
+    for (const char* name : {"NextButton", "DoneButton", "PreviousButton"})
+        Button(name)->Click();
+    EXPECT_EQ(raised, (std::vector<std::string>{"next", "done", "previous"}));
+    EXPECT_EQ(senders, (std::vector<TObject*>{Button("NextButton"), Button("DoneButton"), Button("PreviousButton")}));
+}
+
+TEST_F(PopupEventsTest, WithoutHandlersTheButtonsAndActivationDoNothing)
+{
+    Popup->Show();
+    for (const char* name : {"PreviousButton", "NextButton", "DoneButton"})
+        Button(name)->Click();
+    EXPECT_TRUE(Popup->Visible()) << "closing on Done is the owner's business";
+    EXPECT_EQ(Popup->Perform(WM_ACTIVATE, WA_ACTIVE, 0), 0);
+    Popup->Close();
+}
+
+TEST_F(PopupEventsTest, ActivationIsReportedToTheOwner)
+{
+    std::vector<bool> reported;
+    Popup->OnActiveChange = [&](bool active) { reported.push_back(active); };
+    for (std::uintptr_t state : {WA_ACTIVE, WA_INACTIVE, WA_CLICKACTIVE})
+        EXPECT_EQ(Popup->Perform(WM_ACTIVATE, state, 0), 0);
+    EXPECT_EQ(reported, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(PopupEventsTest, TheAccessibleTitleNamesTheBankInside)
+{
+    auto* bank = new TDipSwitch(Popup.get());
+    bank->SetParent(Popup.get());
+    EXPECT_EQ(bank->AccessibleName(), "DIP switches") << "a popup without owner names no circle";
+    TBoardHighlight owner(nullptr);
+    TPopupForm owned(&owner);
+    auto* ownedBank = new TDipSwitch(&owned);
+    ownedBank->SetParent(&owned);
+    owned.SetAccessibleTitle("USB & CPU Type");
+    EXPECT_EQ(ownedBank->AccessibleName(), "USB & CPU Type");
 }
