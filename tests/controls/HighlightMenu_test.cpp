@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ void Press(TPopupForm* popup, const std::string& button)
 using Captions = std::vector<std::string>;
 
 class HighlightMenuTest : public ::testing::Test {
-protected:
+public:
     void TearDown() override { Application->SetMessageBoxHandler(nullptr); }
 
     // Highlights side by side along the board's top, in the order given.
@@ -266,6 +267,52 @@ TEST_F(HighlightMenuTest, ACheckedSharedEntryClosesThePopupOfTheLinkedOwner)
     EXPECT_FALSE(entry->Checked());
     EXPECT_FALSE(maker->Lit() || owner->Lit());
 }
+
+// Every way of opening a popup pinned goes through the highlight's one verb, and so acts alike.
+struct OpenRoute {
+    const char* name;
+    std::function<void(HighlightMenuTest&)> open;
+};
+
+class PinnedOpeningTest : public HighlightMenuTest, public ::testing::WithParamInterface<OpenRoute> {};
+
+TEST_P(PinnedOpeningTest, OpensPinnedFocusedAndCheckedAsOneClickOnTheCircle)
+{
+    AddBoardDefinitionHighlights();
+    Board.Paint();
+    int clicks = 0;
+    Slots->OnClick = [&](TObject* sender) {
+        ++clicks;
+        EXPECT_EQ(sender, Slots);
+    };
+    GetParam().open(*this);
+    THighlightBoard::ProcessMessages();
+    EXPECT_TRUE(Open(Slots));
+    EXPECT_TRUE(TestSeam::Pinned(*Slots));
+    EXPECT_TRUE(Entry("mPCIemSATA1")->Checked());
+    EXPECT_TRUE(Slots->Popup()->Active()) << "the popup takes the focus";
+    EXPECT_EQ(clicks, 1);
+    THighlightBoard::PointAway();
+    Slots->Perform(CM_MOUSELEAVE);
+    EXPECT_TRUE(Open(Slots)) << "a pinned popup stays when the pointer is elsewhere";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, PinnedOpeningTest,
+    ::testing::Values(
+        OpenRoute{"MenuEntry", [](HighlightMenuTest& t) { t.Entry("mPCIemSATA1")->Click(); }},
+        OpenRoute{"AccessiblePress", [](HighlightMenuTest& t) { t.Slots->AccessiblePress(); }},
+        OpenRoute{"FirstHighlightRequest",
+                  [](HighlightMenuTest& t) {
+                      t.Board.Board->SetFirst(t.Slots);
+                      t.Board.Board->Perform(WM_FIRSTHIGHLIGHT, 0, 0);
+                  }},
+        OpenRoute{"NextOnThePreviousPopup",
+                  [](HighlightMenuTest& t) {
+                      t.Entry("USBCPUType1")->Click();
+                      Press(t.Usb->Popup(), "NextButton");
+                  }}),
+    [](const ::testing::TestParamInfo<OpenRoute>& info) { return std::string(info.param.name); });
 
 struct StepCase {
     const char* from;
