@@ -56,7 +56,7 @@ void HoverPaint33(benchmark::State& state)
     highlight.SetBounds(10, 10, 33, 33);
     highlight.PaintOn(canvas);
     for (auto _ : state) {
-        TestSeam::SetLit(highlight, !highlight.Lit());
+        TestSeam::SetLit(highlight, !TestSeam::Lit(highlight));
         highlight.PaintOn(canvas);
         benchmark::DoNotOptimize(surface.constBits());
         benchmark::ClobberMemory();
@@ -114,7 +114,7 @@ void HoverRepaintOnBoard(benchmark::State& state)
     Application->ProcessMessages();
     const QRect rect(highlight->Left(), highlight->Top(), highlight->Width(), highlight->Height());
     for (auto _ : state) {
-        TestSeam::SetLit(*highlight, !highlight->Lit());
+        TestSeam::SetLit(*highlight, !TestSeam::Lit(*highlight));
         TestSeam::Widget(bench.Board)->repaint(rect);
     }
 }

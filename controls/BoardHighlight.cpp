@@ -576,6 +576,16 @@ void TestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source)
     highlight.BuildLooks(source);
 }
 
+bool TestSeam::Lit(const TBoardHighlight& highlight)
+{
+    return highlight.FLit;
+}
+
+bool TestSeam::Active(const TBoardHighlight& highlight)
+{
+    return highlight.FActive;
+}
+
 bool TestSeam::Pinned(const TBoardHighlight& highlight)
 {
     return highlight.FPinned;

@@ -44,8 +44,6 @@ public:
 
     TColor KindColor() const { return FKind.Color; }
 
-    bool Lit() const { return FLit; }
-    bool Active() const { return FActive; }
     TPopupForm* Popup() const { return FPopup; }
     TMainMenu* Menu() const { return FMenu.Get(); }
 
@@ -90,6 +88,8 @@ private:
     friend const TBitmap& TestSeam::Look(const TBoardHighlight& highlight, THighlightLook look);
     friend bool TestSeam::LooksBuilt(const TBoardHighlight& highlight);
     friend void TestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source);
+    friend bool TestSeam::Lit(const TBoardHighlight& highlight);
+    friend bool TestSeam::Active(const TBoardHighlight& highlight);
     friend bool TestSeam::Pinned(const TBoardHighlight& highlight);
     friend void TestSeam::SetLit(TBoardHighlight& highlight, bool lit);
     friend void TestSeam::SetActive(TBoardHighlight& highlight, bool active);

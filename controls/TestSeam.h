@@ -27,6 +27,8 @@ const TBitmap& Look(const TBoardHighlight& highlight, THighlightLook look);
 bool LooksBuilt(const TBoardHighlight& highlight);
 // Captures the looks from what the canvas shows at its origin, as the first paint does.
 void BuildLooks(TBoardHighlight& highlight, TCanvas& source);
+bool Lit(const TBoardHighlight& highlight);
+bool Active(const TBoardHighlight& highlight);
 bool Pinned(const TBoardHighlight& highlight);
 void SetLit(TBoardHighlight& highlight, bool lit);
 void SetActive(TBoardHighlight& highlight, bool active);

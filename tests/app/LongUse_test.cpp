@@ -500,7 +500,7 @@ std::optional<std::string> Compare(const TProgram& program, const TModel& model)
         const TPopupForm* popup = highlight->Popup();
         const bool shown = popup && popup->Visible();
         Differ(out, name + " shown", shown, expected.shown);
-        Differ(out, name + " lit", highlight->Lit(), expected.lit);
+        Differ(out, name + " lit", TestSeam::Lit(*highlight), expected.lit);
         if (shown && expected.shown) {
             Differ(out, name + " pinned", TestSeam::Pinned(*highlight), expected.pinned);
             Differ(out, name + " closes on leaving", TestSeam::CloseOnLeave(*popup), expected.closeOnLeave);

@@ -67,14 +67,14 @@ TEST(BoardHighlightDefaults, NewHighlightIsAYellowSettingsRingThatOpensAPopup)
     EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Glow, 1.0f);
     EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Lit, 0.75f);
     EXPECT_TRUE(highlight.CreatePopup());
-    EXPECT_FALSE(highlight.Lit());
-    EXPECT_FALSE(highlight.Active());
+    EXPECT_FALSE(TestSeam::Lit(highlight));
+    EXPECT_FALSE(TestSeam::Active(highlight));
     EXPECT_FALSE(TestSeam::Pinned(highlight));
     EXPECT_EQ(highlight.Popup(), nullptr);
     EXPECT_EQ(highlight.Menu(), nullptr);
     EXPECT_EQ(highlight.RadioPanel(), nullptr);
     EXPECT_TRUE(highlight.Title().empty());
-    EXPECT_EQ(LookFor(highlight.Lit(), highlight.Active()), hlResting);
+    EXPECT_EQ(LookFor(TestSeam::Lit(highlight), TestSeam::Active(highlight)), hlResting);
 }
 
 struct KindCase {
@@ -445,7 +445,7 @@ protected:
     {
         const TPopupForm* popup = H->Popup();
         return {popup && popup->Visible() && popup->Showing(), TestSeam::Pinned(*H), popup && TestSeam::CloseOnLeave(*popup),
-                H->Lit(), Entry()->Checked()};
+                TestSeam::Lit(*H), Entry()->Checked()};
     }
 
     THighlightBoard Board;
@@ -490,12 +490,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PopupWalkTest, PopupActivationLightsTheGlowAndDeactivationEndsIt)
 {
     Do(Enter);
-    ASSERT_TRUE(H->Active()) << "a new popup takes the focus";
-    EXPECT_EQ(LookFor(H->Lit(), H->Active()), hlGlow);
+    ASSERT_TRUE(TestSeam::Active(*H)) << "a new popup takes the focus";
+    EXPECT_EQ(LookFor(TestSeam::Lit(*H), TestSeam::Active(*H)), hlGlow);
     Do(ClickIt);
     Do(Done);
-    EXPECT_FALSE(H->Active()) << "the hidden popup is no longer the active window";
-    EXPECT_EQ(LookFor(H->Lit(), H->Active()), hlResting);
+    EXPECT_FALSE(TestSeam::Active(*H)) << "the hidden popup is no longer the active window";
+    EXPECT_EQ(LookFor(TestSeam::Lit(*H), TestSeam::Active(*H)), hlResting);
 }
 
 TEST_F(PopupWalkTest, PointerTrackingAtIdleTimeDrivesTheWalk)
@@ -622,10 +622,10 @@ TEST_F(PopupWalkTest, CreatePopupOffLightsButBuildsNoPopup)
 {
     H->SetCreatePopup(false);
     Do(Enter);
-    EXPECT_TRUE(H->Lit());
+    EXPECT_TRUE(TestSeam::Lit(*H));
     EXPECT_EQ(H->Popup(), nullptr);
     H->Perform(CM_MOUSELEAVE);
-    EXPECT_TRUE(H->Lit()) << "only a closing popup clears the lit flag";
+    EXPECT_TRUE(TestSeam::Lit(*H)) << "only a closing popup clears the lit flag";
 }
 
 TEST_F(PopupWalkTest, AccessibilityShowsAPushButtonCheckedWhilePinned)
@@ -675,7 +675,7 @@ TEST_F(PopupWalkTest, FirstHighlightRequestOpensThePopupPinned)
     Board.Board->Perform(WM_FIRSTHIGHLIGHT);
     THighlightBoard::ProcessMessages();
     EXPECT_EQ(State(), Pinned);
-    EXPECT_TRUE(H->Active());
+    EXPECT_TRUE(TestSeam::Active(*H));
 }
 
 // ---- Linked highlights -------------------------------------------------------------------
@@ -714,21 +714,21 @@ TEST_F(LinkedHighlightTest, WhicheverIsEnteredFirstBuildsTheSharedPopup)
     ASSERT_NE(B->Popup(), nullptr);
     EXPECT_EQ(A->Popup(), nullptr);
     EXPECT_EQ(C->Popup(), nullptr);
-    EXPECT_TRUE(A->Lit() && B->Lit() && C->Lit()) << "the group lights up together";
-    EXPECT_FALSE(Other->Lit() || OtherKind->Lit());
-    EXPECT_TRUE(A->Active() && B->Active() && C->Active());
+    EXPECT_TRUE(TestSeam::Lit(*A) && TestSeam::Lit(*B) && TestSeam::Lit(*C)) << "the group lights up together";
+    EXPECT_FALSE(TestSeam::Lit(*Other) || TestSeam::Lit(*OtherKind));
+    EXPECT_TRUE(TestSeam::Active(*A) && TestSeam::Active(*B) && TestSeam::Active(*C));
 
     THighlightBoard::PointAt(A->ClientToScreen({-10, 5}));
     A->Perform(CM_MOUSELEAVE);
     THighlightBoard::ProcessMessages();
     EXPECT_FALSE(B->Popup()->Visible()) << "leaving any linked highlight reaches the popup's owner";
-    EXPECT_FALSE(A->Lit() || B->Lit() || C->Lit()) << "closing unlights the group";
+    EXPECT_FALSE(TestSeam::Lit(*A) || TestSeam::Lit(*B) || TestSeam::Lit(*C)) << "closing unlights the group";
 
     THighlightBoard::PointAt(C->ClientToScreen({5, 5}));
     C->Perform(CM_MOUSEENTER);
     EXPECT_EQ(C->Popup(), nullptr) << "the owner's window serves C too";
     EXPECT_TRUE(B->Popup()->Visible());
-    EXPECT_TRUE(A->Lit() && B->Lit() && C->Lit());
+    EXPECT_TRUE(TestSeam::Lit(*A) && TestSeam::Lit(*B) && TestSeam::Lit(*C));
     int popups = 0;
     for (int i = 0; i < Screen->FormCount(); ++i)
         popups += LayerCast<TPopupForm>(Screen->Forms(i)) != nullptr;
@@ -761,10 +761,10 @@ TEST_F(LinkedHighlightTest, ActivationReachesTheGroupAndBringsItToTheFront)
     for (int i = 0; i < Board.Board->ControlCount(); ++i)
         order.push_back(Board.Board->Controls(i));
     EXPECT_EQ(order, expected);
-    EXPECT_TRUE(A->Active() && B->Active() && C->Active());
-    EXPECT_FALSE(Other->Active() || OtherKind->Active());
+    EXPECT_TRUE(TestSeam::Active(*A) && TestSeam::Active(*B) && TestSeam::Active(*C));
+    EXPECT_FALSE(TestSeam::Active(*Other) || TestSeam::Active(*OtherKind));
     popup->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_FALSE(A->Active() || B->Active() || C->Active());
+    EXPECT_FALSE(TestSeam::Active(*A) || TestSeam::Active(*B) || TestSeam::Active(*C));
 }
 
 // ---- Lifetimes ---------------------------------------------------------------------------
@@ -842,7 +842,7 @@ TEST_F(HighlightLifetimeTest, AMenuDestroyedFirstIsForgotten)
     EXPECT_TRUE(H->Popup()->Visible()) << "without a menu there is nothing to step to";
     H->Popup()->DoneButton()->Click();
     EXPECT_FALSE(H->Popup()->Visible());
-    EXPECT_FALSE(H->Lit());
+    EXPECT_FALSE(TestSeam::Lit(*H));
 }
 
 TEST_F(HighlightLifetimeTest, AnEntryThatOutlivesItsHighlightDoesNothing)

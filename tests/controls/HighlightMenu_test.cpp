@@ -248,7 +248,7 @@ TEST_F(HighlightMenuTest, ClickingAnEntryOpensPinnedAndClickingAgainCloses)
     entry->Click();
     EXPECT_FALSE(Open(Slots));
     EXPECT_FALSE(entry->Checked());
-    EXPECT_FALSE(Slots->Lit());
+    EXPECT_FALSE(TestSeam::Lit(*Slots));
 }
 
 TEST_F(HighlightMenuTest, ACheckedSharedEntryClosesThePopupOfTheLinkedOwner)
@@ -265,7 +265,7 @@ TEST_F(HighlightMenuTest, ACheckedSharedEntryClosesThePopupOfTheLinkedOwner)
     entry->Click();
     EXPECT_FALSE(Open(owner));
     EXPECT_FALSE(entry->Checked());
-    EXPECT_FALSE(maker->Lit() || owner->Lit());
+    EXPECT_FALSE(TestSeam::Lit(*maker) || TestSeam::Lit(*owner));
 }
 
 // Every way of opening a popup pinned goes through the highlight's one verb, and so acts alike.

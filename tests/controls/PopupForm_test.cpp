@@ -293,7 +293,7 @@ TEST_F(PopupFormTest, ActivationMessagesSetTheHighlightsActiveFlag)
     for (const Case& c : {Case{WA_INACTIVE, false}, Case{WA_CLICKACTIVE, true}, Case{WA_INACTIVE, false},
                           Case{WA_ACTIVE, true}}) {
         EXPECT_EQ(popup->Perform(WM_ACTIVATE, c.state, 0), 0);
-        EXPECT_EQ(Highlight->Active(), c.active) << c.state;
+        EXPECT_EQ(TestSeam::Active(*Highlight), c.active) << c.state;
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(PopupFormTest, ClosingHidesTheSameWindowWhereTheUserLeftIt)
     const TRect left = popup->BoundsRect();
     popup->Close();
     EXPECT_FALSE(popup->Visible());
-    EXPECT_FALSE(Highlight->Lit());
+    EXPECT_FALSE(TestSeam::Lit(*Highlight));
     Highlight->Perform(CM_MOUSEENTER);
     EXPECT_EQ(Highlight->Popup(), popup);
     EXPECT_TRUE(popup->Visible());
@@ -363,7 +363,7 @@ TEST_F(PopupFormTest, AnyWindowWithTheTitleAndKindCountsAsTheLinkedPopup)
     stranger.SetCaption("mPCIe / mSATA");
     stranger.SetTag(htSettings);
     EXPECT_EQ(Open(Bounds(384, 8, 400, 136)), nullptr);
-    EXPECT_TRUE(Highlight->Lit());
+    EXPECT_TRUE(TestSeam::Lit(*Highlight));
     EXPECT_FALSE(TestSeam::InPopup(*Panel));
 }
 
@@ -444,7 +444,7 @@ TEST_F(PopupFormTest, EscClosesThePopupAsDoneDoes)
     QApplication::sendEvent(TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "StatusMemo"))), &escape);
     THighlightBoard::ProcessMessages();
     EXPECT_FALSE(popup->Visible());
-    EXPECT_FALSE(Highlight->Lit()) << "closing by Esc unlights the circle as Done does";
+    EXPECT_FALSE(TestSeam::Lit(*Highlight)) << "closing by Esc unlights the circle as Done does";
 }
 
 TEST_F(PopupFormTest, AShownAgainPopupHasTheKeyboardOnItsOptionNotOnDone)
