@@ -1,9 +1,9 @@
-#include "framework/kernel/WinControl.h"
+#include "framework/kernel/WinControlPrivate.h"
 
+#include "framework/graphics/Bitmap.h"
 #include "framework/kernel/Accessibility.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/TestSeam.h"
-#include "framework/graphics/Bitmap.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/qt/QtGeometry.h"
 
@@ -14,38 +14,157 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QWidget>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 
-namespace {
+// A windowed control's widget, its children and the state it hands down to them.
 
-// The most pixels of a window's face painted off-screen at once; larger areas go in bands.
-constexpr int PaintBandPixels = 1 << 18;
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+TWinControl::TWinControl(TComponent* owner, QWidget* widget)
+    : TControl(owner),
+      FPrivate(std::make_unique<TPrivate>(*this, widget ? widget : new TBridge<QWidget>(this)))
 {
-    TShiftState shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
-    if (modifiers & Qt::AltModifier) shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
-    if (buttons & Qt::LeftButton) shift |= ssLeft;
-    if (buttons & Qt::RightButton) shift |= ssRight;
-    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-    return shift;
+    FPrivate->Widget->setMouseTracking(true);
+    FPrivate->Widget->hide();
+    if (auto* bridge = dynamic_cast<IBridge*>(FPrivate->Widget))
+        bridge->Attach(this);
 }
 
-bool ButtonOf(Qt::MouseButton qtButton, TMouseButton& button)
+TWinControl::~TWinControl()
 {
-    switch (qtButton) {
-    case Qt::LeftButton: button = mbLeft; return true;
-    case Qt::RightButton: button = mbRight; return true;
-    case Qt::MiddleButton: button = mbMiddle; return true;
-    default: return false;
+    MarkDestroying();
+    DetachWidget();
+    while (!FPrivate->Controls.empty())
+        delete FPrivate->Controls.back();
+    delete FPrivate->Widget;
+}
+
+void TWinControl::DetachWidget()
+{
+    if (auto* bridge = dynamic_cast<IBridge*>(FPrivate->Widget))
+        bridge->Detach();
+    FPrivate->Widget->blockSignals(true);
+}
+
+QWidget* TWinControl::Widget() const
+{
+    return FPrivate->Widget;
+}
+
+QWidget* TWinControl::ClientWidget() const
+{
+    return FPrivate->Widget;
+}
+
+int TWinControl::ControlCount() const
+{
+    return static_cast<int>(FPrivate->Controls.size());
+}
+
+TControl* TWinControl::Controls(int index) const
+{
+    return FPrivate->Controls.at(index);
+}
+
+int TWinControl::IndexOfControl(const TControl* control) const
+{
+    const auto& controls = FPrivate->Controls;
+    auto it = std::find(controls.begin(), controls.end(), control);
+    return it == controls.end() ? -1 : static_cast<int>(it - controls.begin());
+}
+
+void TWinControl::InsertControl(TControl* control)
+{
+    FPrivate->Controls.push_back(control);
+    control->FParent = this;
+    control->ApplyParentFont();
+    if (control->FParentColor)
+        control->SetParentColor(true);
+    control->UpdateAnchorRules();
+    if (!control->IsWindowed())
+        InvalidateRect(control->BoundsRect());
+    if (!control->IsWindowed() && control->KeyboardReachable()) {
+        FPrivate->TabGraphics.push_back(control);
+        ClientWidget()->setFocusPolicy(Qt::StrongFocus);
     }
+    if (control->FAlign != alNone)
+        AlignControls();
 }
 
+void TWinControl::RemoveControl(TControl* control)
+{
+    auto& controls = FPrivate->Controls;
+    auto it = std::find(controls.begin(), controls.end(), control);
+    if (it == controls.end())
+        return;
+    controls.erase(it);
+    control->FParent = nullptr;
+    if (FPrivate->MouseTarget == control)
+        FPrivate->MouseTarget = nullptr;
+    auto& tabGraphics = FPrivate->TabGraphics;
+    tabGraphics.erase(std::remove(tabGraphics.begin(), tabGraphics.end(), control), tabGraphics.end());
+    if (FPrivate->FocusedGraphic == control)
+        FPrivate->FocusedGraphic = nullptr;
+    if (!control->IsWindowed())
+        InvalidateRect(control->BoundsRect());
 }
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    TControl::SetParent(parent);
+    FPrivate->Widget->setParent(parent ? parent->ClientWidget() : nullptr);
+    UpdateWidgetGeometry();
+    FPrivate->Widget->setVisible(Visible() && parent);
+    if (parent)
+        parent->RestackWidgets();
+}
+
+void TWinControl::SetVisible(bool visible)
+{
+    if (visible == Visible())
+        return;
+    TControl::SetVisible(visible);
+    if (Parent())
+        FPrivate->Widget->setVisible(visible);
+}
+
+void TWinControl::SetEnabled(bool enabled)
+{
+    TControl::SetEnabled(enabled);
+    FPrivate->Widget->setEnabled(enabled);
+}
+
+bool TWinControl::Showing() const
+{
+    return FPrivate->Widget->isVisible();
+}
+
+void TWinControl::SetAccessibleName(const std::string& name)
+{
+    FPrivate->Widget->setAccessibleName(QString::fromStdString(name));
+}
+
+void TWinControl::FontChanged()
+{
+    if (WidgetShowsFont())
+        Widget()->setFont(Font().ToQFont());
+    for (TControl* child : FPrivate->Controls)
+        child->ApplyParentFont();
+    TControl::FontChanged();
+}
+
+void TWinControl::ColorChanged()
+{
+    for (TControl* child : FPrivate->Controls)
+        if (child->FParentColor)
+            child->SetParentColor(true);
+    TControl::ColorChanged();
+}
+
+// The way in from Qt: the bridge hands each event of a widget to its control, which sends it on
+// to the concern it belongs to.
 
 bool ForwardEvent(TWinControl* control, QWidget* widget, IBridge* bridge, QEvent* event)
 {
@@ -53,16 +172,6 @@ bool ForwardEvent(TWinControl* control, QWidget* widget, IBridge* bridge, QEvent
     bool handled = true;
     CallGuarded(control, [&] { handled = control->QtEvent(widget, bridge, event) || bridge->BaseEvent(event); });
     return handled;
-}
-
-// The widget or, for a container, the last of its own widgets that follow it in the focus chain.
-static QWidget* LastInFocusChain(QWidget* widget)
-{
-    QWidget* last = widget;
-    for (QWidget* next = widget->nextInFocusChain(); next != widget && widget->isAncestorOf(next);
-         next = next->nextInFocusChain())
-        last = next;
-    return last;
 }
 
 TWinControl* ControlOfWidget(QWidget* widget)
@@ -83,90 +192,39 @@ QWidget* ClientWidgetOf(const TWinControl& control)
     return control.ClientWidget();
 }
 
-QWidget* TestSeam::Widget(const TWinControl* control)
+bool TWinControl::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
 {
-    return WidgetOf(*control);
-}
-
-QWidget* TestSeam::ClientWidget(const TWinControl* control)
-{
-    return ClientWidgetOf(*control);
-}
-
-TWinControl::TWinControl(TComponent* owner, QWidget* widget)
-    : TControl(owner), FWidget(widget ? widget : new TBridge<QWidget>(this))
-{
-    FWidget->setMouseTracking(true);
-    FWidget->hide();
-    if (auto* bridge = dynamic_cast<IBridge*>(FWidget))
-        bridge->Attach(this);
-}
-
-TWinControl::~TWinControl()
-{
-    MarkDestroying();
-    DetachWidget();
-    while (!FControls.empty())
-        delete FControls.back();
-    delete FWidget;
-}
-
-void TWinControl::DetachWidget()
-{
-    if (auto* bridge = dynamic_cast<IBridge*>(FWidget))
-        bridge->Detach();
-    FWidget->blockSignals(true);
-}
-
-int TWinControl::IndexOfControl(const TControl* control) const
-{
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    return it == FControls.end() ? -1 : static_cast<int>(it - FControls.begin());
-}
-
-void TWinControl::InsertControl(TControl* control)
-{
-    FControls.push_back(control);
-    control->FParent = this;
-    control->ApplyParentFont();
-    if (control->FParentColor)
-        control->SetParentColor(true);
-    control->UpdateAnchorRules();
-    if (!control->IsWindowed())
-        InvalidateRect(control->BoundsRect());
-    if (!control->IsWindowed() && control->KeyboardReachable()) {
-        FTabGraphics.push_back(control);
-        ClientWidget()->setFocusPolicy(Qt::StrongFocus);
+    switch (event->type()) {
+    case QEvent::Show:
+        if (source == FPrivate->Widget)
+            Shown();
+        return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return !FPrivate->TabGraphics.empty() && source == ClientWidget() && FPrivate->GraphicFocusEvent(event);
+    case QEvent::KeyPress:
+        return !FPrivate->TabGraphics.empty() && source == ClientWidget() && FPrivate->GraphicKeyEvent(event);
+    case QEvent::Paint:
+        if (PaintsItself()) {
+            FPrivate->PaintAll(source, static_cast<QPaintEvent*>(event)->region());
+            return true;
+        }
+        bridge->BaseEvent(event);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        FPrivate->MouseEvent(source, event);
+        if (PaintsItself())
+            return true;
+        return false;
+    default:
+        return false;
     }
-    if (control->FAlign != alNone)
-        AlignControls();
 }
 
-void TWinControl::RemoveControl(TControl* control)
-{
-    auto it = std::find(FControls.begin(), FControls.end(), control);
-    if (it == FControls.end())
-        return;
-    FControls.erase(it);
-    control->FParent = nullptr;
-    if (FMouseTarget == control)
-        FMouseTarget = nullptr;
-    FTabGraphics.erase(std::remove(FTabGraphics.begin(), FTabGraphics.end(), control), FTabGraphics.end());
-    if (FFocusedGraphic == control)
-        FFocusedGraphic = nullptr;
-    if (!control->IsWindowed())
-        InvalidateRect(control->BoundsRect());
-}
-
-void TWinControl::SetParent(TWinControl* parent)
-{
-    TControl::SetParent(parent);
-    FWidget->setParent(parent ? parent->ClientWidget() : nullptr);
-    UpdateWidgetGeometry();
-    FWidget->setVisible(Visible() && parent);
-    if (parent)
-        parent->RestackWidgets();
-}
+// Layout: the widget's geometry, anchors and alignment of the children, and their stacking.
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
@@ -180,14 +238,14 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
 
 void TWinControl::UpdateWidgetGeometry()
 {
-    FWidget->setGeometry(Left(), Top(), Width(), Height());
+    FPrivate->Widget->setGeometry(Left(), Top(), Width(), Height());
 }
 
 void TWinControl::ClientResized(int, int)
 {
     const int width = ClientWidth();
     const int height = ClientHeight();
-    for (TControl* child : std::vector<TControl*>(FControls))
+    for (TControl* child : std::vector<TControl*>(FPrivate->Controls))
         if (child->FAlign == alNone)
             ApplyAnchors(child, width, height);
     AlignControls();
@@ -224,11 +282,11 @@ void TWinControl::ApplyAnchors(TControl* child, int parentWidth, int parentHeigh
 
 void TWinControl::AlignControls()
 {
-    if (FAligning)
+    if (FPrivate->Aligning)
         return;
-    FAligning = true;
+    FPrivate->Aligning = true;
     TRect area = ClientRect();
-    for (TControl* child : std::vector<TControl*>(FControls)) {
+    for (TControl* child : std::vector<TControl*>(FPrivate->Controls)) {
         if (child->FAlign == alNone || !child->Visible())
             continue;
         child->FKeepAnchorBasis = true;
@@ -254,58 +312,83 @@ void TWinControl::AlignControls()
         }
         child->FKeepAnchorBasis = false;
     }
-    for (TControl* child : std::vector<TControl*>(FControls))
+    for (TControl* child : std::vector<TControl*>(FPrivate->Controls))
         if (child->FAlign == alClient && child->Visible())
             child->SetBounds(area.Left, area.Top, area.Width(), area.Height());
-    FAligning = false;
+    FPrivate->Aligning = false;
 }
 
-void TWinControl::SetVisible(bool visible)
+void TWinControl::RestackControl(TControl* control, bool front)
 {
-    if (visible == Visible())
+    auto& controls = FPrivate->Controls;
+    const auto at = std::find(controls.begin(), controls.end(), control);
+    if (at == controls.end())
         return;
-    TControl::SetVisible(visible);
-    if (Parent())
-        FWidget->setVisible(visible);
+    controls.erase(at);
+    controls.insert(front ? controls.end() : controls.begin(), control);
+    RestackWidgets();
 }
 
-void TWinControl::SetEnabled(bool enabled)
+void TWinControl::RestackWidgets()
 {
-    TControl::SetEnabled(enabled);
-    FWidget->setEnabled(enabled);
+    for (TControl* control : FPrivate->Controls)
+        if (control->IsWindowed())
+            static_cast<TWinControl*>(control)->FPrivate->Widget->raise();
 }
 
-bool TWinControl::Showing() const
+// Focus and keys: tab order, where the keyboard goes, and the graphic children it can reach.
+
+// The widget or, for a container, the last of its own widgets that follow it in the focus chain.
+static QWidget* LastInFocusChain(QWidget* widget)
 {
-    return FWidget->isVisible();
+    QWidget* last = widget;
+    for (QWidget* next = widget->nextInFocusChain(); next != widget && widget->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        last = next;
+    return last;
+}
+
+int TWinControl::TabOrder() const
+{
+    return FPrivate->TabOrder;
+}
+
+bool TWinControl::TabStop() const
+{
+    return FPrivate->TabStop;
+}
+
+void TWinControl::SetTabStop(bool stop)
+{
+    FPrivate->TabStop = stop;
 }
 
 void TWinControl::SetTabOrder(int order)
 {
-    FTabOrder = order;
+    FPrivate->TabOrder = order;
     if (!Parent())
         return;
     std::vector<TWinControl*> siblings;
-    for (TControl* control : Parent()->FControls)
+    for (TControl* control : Parent()->FPrivate->Controls)
         if (control->IsWindowed())
             siblings.push_back(static_cast<TWinControl*>(control));
     std::stable_sort(siblings.begin(), siblings.end(), [](TWinControl* a, TWinControl* b) {
-        return static_cast<unsigned>(a->FTabOrder) < static_cast<unsigned>(b->FTabOrder);
+        return static_cast<unsigned>(a->FPrivate->TabOrder) < static_cast<unsigned>(b->FPrivate->TabOrder);
     });
     // A container's widgets follow it in the chain: the next control goes after the last of them.
     for (size_t i = 1; i < siblings.size(); ++i)
-        QWidget::setTabOrder(LastInFocusChain(siblings[i - 1]->FWidget), siblings[i]->FWidget);
+        QWidget::setTabOrder(LastInFocusChain(siblings[i - 1]->FPrivate->Widget), siblings[i]->FPrivate->Widget);
 }
 
 void TWinControl::SetFocus()
 {
-    FWidget->window()->activateWindow();
+    FPrivate->Widget->window()->activateWindow();
     PrepareFocus();
 }
 
 void TWinControl::PrepareFocus()
 {
-    QWidget* target = FocusTarget();
+    QWidget* target = FPrivate->FocusTarget();
     // Someone working with the keyboard sees where it went, also in the window that opens now,
     // and so does someone whose key press (Enter, Esc, Space) leads here.
     const QWidget* before = QApplication::focusWidget();
@@ -315,114 +398,33 @@ void TWinControl::PrepareFocus()
     target->setFocus(Qt::OtherFocusReason);
 }
 
-QWidget* TWinControl::FocusTarget() const
+QWidget* TWinControl::TPrivate::FocusTarget() const
 {
-    if (FWidget->focusPolicy() != Qt::NoFocus)
-        return FWidget;
+    if (Widget->focusPolicy() != Qt::NoFocus)
+        return Widget;
     // The first widget inside that Tab would reach; of an exclusive button group, the checked one.
-    for (QWidget* next = FWidget->nextInFocusChain(); next && next != FWidget; next = next->nextInFocusChain()) {
-        if (!FWidget->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled()
-            || !next->isVisibleTo(FWidget))
+    for (QWidget* next = Widget->nextInFocusChain(); next && next != Widget; next = next->nextInFocusChain()) {
+        if (!Widget->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled()
+            || !next->isVisibleTo(Widget))
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(next); button && button->group()
             && button->group()->exclusive() && button->group()->checkedButton())
             return button->group()->checkedButton();
         return next;
     }
-    return FWidget;
-}
-
-void TWinControl::SetAccessibleName(const std::string& name)
-{
-    FWidget->setAccessibleName(QString::fromStdString(name));
+    return Widget;
 }
 
 bool TWinControl::Focused() const
 {
-    const QWidget* target = FocusTarget();
-    return target->hasFocus() || (target != FWidget && FWidget->isAncestorOf(QApplication::focusWidget()));
+    const QWidget* target = FPrivate->FocusTarget();
+    return target->hasFocus()
+        || (target != FPrivate->Widget && FPrivate->Widget->isAncestorOf(QApplication::focusWidget()));
 }
 
-TControl* TWinControl::ReachableGraphic(int from, int step) const
+TControl* TWinControl::FocusedGraphic() const
 {
-    for (int i = from; i >= 0 && i < static_cast<int>(FTabGraphics.size()); i += step)
-        if (FTabGraphics[i]->Visible() && FTabGraphics[i]->Enabled())
-            return FTabGraphics[i];
-    return nullptr;
-}
-
-void TWinControl::SetFocusedGraphic(TControl* control)
-{
-    if (control == FFocusedGraphic)
-        return;
-    if (FFocusedGraphic)
-        InvalidateRect(FFocusedGraphic->BoundsRect());
-    FFocusedGraphic = control;
-    if (control) {
-        InvalidateRect(control->BoundsRect());
-        NotifyAccessibleFocus(control);
-    }
-}
-
-bool TWinControl::GraphicFocusEvent(QEvent* event)
-{
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (event->type() == QEvent::FocusIn && reason == Qt::TabFocusReason)
-        SetFocusedGraphic(ReachableGraphic(0, 1));
-    else if (event->type() == QEvent::FocusIn && reason == Qt::BacktabFocusReason)
-        SetFocusedGraphic(ReachableGraphic(static_cast<int>(FTabGraphics.size()) - 1, -1));
-    else if (FFocusedGraphic) {
-        // Coming back to the window keeps the control the keyboard was on; only the mark changes.
-        InvalidateRect(FFocusedGraphic->BoundsRect());
-        if (event->type() == QEvent::FocusIn)
-            NotifyAccessibleFocus(FFocusedGraphic);
-    }
-    return false;
-}
-
-bool TWinControl::GraphicKeyEvent(QEvent* event)
-{
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    const auto at = std::find(FTabGraphics.begin(), FTabGraphics.end(), FFocusedGraphic);
-    const int index = at == FTabGraphics.end() ? -1 : static_cast<int>(at - FTabGraphics.begin());
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-        const int from = index < 0 ? (back ? static_cast<int>(FTabGraphics.size()) - 1 : 0) : index + (back ? -1 : 1);
-        TControl* next = ReachableGraphic(from, back ? -1 : 1);
-        // A window whose only Tab stop is this control goes round its controls, never resting
-        // on the control itself with none of them marked.
-        if (!next && OnlyTabStopOfWindow())
-            next = ReachableGraphic(back ? static_cast<int>(FTabGraphics.size()) - 1 : 0, back ? -1 : 1);
-        ClientWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        SetFocusedGraphic(next);
-        // Past the last one, Tab goes on to the next widget of the window.
-        return next != nullptr;
-    }
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!FFocusedGraphic)
-            return false;
-        // Space and Enter do what the control's default action does, as a click would.
-        FFocusedGraphic->AccessiblePress();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TWinControl::OnlyTabStopOfWindow() const
-{
-    QWidget* own = ClientWidget();
-    for (QWidget* other = own->nextInFocusChain(); other && other != own; other = other->nextInFocusChain())
-        if (other->window() == own->window() && other->isVisible() && other->isEnabled()
-            && (other->focusPolicy() & Qt::TabFocus))
-            return false;
-    return true;
+    return FPrivate->FocusedGraphic;
 }
 
 bool TWinControl::CanFocus() const
@@ -430,11 +432,96 @@ bool TWinControl::CanFocus() const
     return Showing() && Enabled();
 }
 
-void TWinControl::RestackWidgets()
+TControl* TWinControl::TPrivate::ReachableGraphic(int from, int step) const
 {
-    for (TControl* control : FControls)
-        if (control->IsWindowed())
-            static_cast<TWinControl*>(control)->FWidget->raise();
+    for (int i = from; i >= 0 && i < static_cast<int>(TabGraphics.size()); i += step)
+        if (TabGraphics[i]->Visible() && TabGraphics[i]->Enabled())
+            return TabGraphics[i];
+    return nullptr;
+}
+
+void TWinControl::TPrivate::SetFocusedGraphic(TControl* control)
+{
+    if (control == FocusedGraphic)
+        return;
+    if (FocusedGraphic)
+        Owner.InvalidateRect(FocusedGraphic->BoundsRect());
+    FocusedGraphic = control;
+    if (control) {
+        Owner.InvalidateRect(control->BoundsRect());
+        NotifyAccessibleFocus(control);
+    }
+}
+
+bool TWinControl::TPrivate::GraphicFocusEvent(QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (event->type() == QEvent::FocusIn && reason == Qt::TabFocusReason)
+        SetFocusedGraphic(ReachableGraphic(0, 1));
+    else if (event->type() == QEvent::FocusIn && reason == Qt::BacktabFocusReason)
+        SetFocusedGraphic(ReachableGraphic(static_cast<int>(TabGraphics.size()) - 1, -1));
+    else if (FocusedGraphic) {
+        // Coming back to the window keeps the control the keyboard was on; only the mark changes.
+        Owner.InvalidateRect(FocusedGraphic->BoundsRect());
+        if (event->type() == QEvent::FocusIn)
+            NotifyAccessibleFocus(FocusedGraphic);
+    }
+    return false;
+}
+
+bool TWinControl::TPrivate::GraphicKeyEvent(QEvent* event)
+{
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const auto at = std::find(TabGraphics.begin(), TabGraphics.end(), FocusedGraphic);
+    const int index = at == TabGraphics.end() ? -1 : static_cast<int>(at - TabGraphics.begin());
+    const int last = static_cast<int>(TabGraphics.size()) - 1;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        const int from = index < 0 ? (back ? last : 0) : index + (back ? -1 : 1);
+        TControl* next = ReachableGraphic(from, back ? -1 : 1);
+        // A window whose only Tab stop is this control goes round its controls, never resting
+        // on the control itself with none of them marked.
+        if (!next && OnlyTabStopOfWindow())
+            next = ReachableGraphic(back ? last : 0, back ? -1 : 1);
+        Owner.ClientWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        SetFocusedGraphic(next);
+        // Past the last one, Tab goes on to the next widget of the window.
+        return next != nullptr;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!FocusedGraphic)
+            return false;
+        // Space and Enter do what the control's default action does, as a click would.
+        FocusedGraphic->AccessiblePress();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TWinControl::TPrivate::OnlyTabStopOfWindow() const
+{
+    QWidget* own = Owner.ClientWidget();
+    for (QWidget* other = own->nextInFocusChain(); other && other != own; other = other->nextInFocusChain())
+        if (other->window() == own->window() && other->isVisible() && other->isEnabled()
+            && (other->focusPolicy() & Qt::TabFocus))
+            return false;
+    return true;
+}
+
+// Painting: the window's face and its graphic children onto an off-screen picture, shown in bands.
+
+namespace {
+
+// The most pixels of a window's face painted off-screen at once; larger areas go in bands.
+constexpr int PaintBandPixels = 1 << 18;
+
 }
 
 void TWinControl::Invalidate()
@@ -453,14 +540,9 @@ void TWinControl::InvalidateRect(const TRect& rect)
         ClientWidget()->update(rect.Left, rect.Top, rect.Width(), rect.Height());
 }
 
-TControl* TWinControl::GraphicControlAt(TPoint point) const
+TCanvas* TWinControl::PaintCanvas() const
 {
-    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
-        TControl* control = *it;
-        if (!control->IsWindowed() && control->Visible() && control->BoundsRect().Contains(point))
-            return control;
-    }
-    return nullptr;
+    return FPrivate->PaintCanvas;
 }
 
 void TWinControl::PaintWindow(TCanvas& canvas)
@@ -470,30 +552,24 @@ void TWinControl::PaintWindow(TCanvas& canvas)
     canvas.FillRect(ClientRect());
 }
 
-void TWinControl::FontChanged()
+void TWinControl::PaintTo(TBitmap& bitmap, double scale)
 {
-    if (WidgetShowsFont())
-        Widget()->setFont(Font().ToQFont());
-    for (TControl* child : FControls)
-        child->ApplyParentFont();
-    TControl::FontChanged();
+    bitmap.SetSize(ClientWidth(), ClientHeight(), scale);
+    if (bitmap.Empty())
+        return;
+    TCanvas& canvas = bitmap.Canvas();
+    FPrivate->PaintOn(canvas, QRect(0, 0, ClientWidth(), ClientHeight()));
+    canvas.ResetClip();
+    canvas.SetOrigin({0, 0});
 }
 
-void TWinControl::ColorChanged()
-{
-    for (TControl* child : FControls)
-        if (child->FParentColor)
-            child->SetParentColor(true);
-    TControl::ColorChanged();
-}
-
-QRect TWinControl::GraphicChildrenCover(QRect area, const QRect& client) const
+QRect TWinControl::TPrivate::GraphicChildrenCover(QRect area, const QRect& client) const
 {
     // A graphic child reads the pixels beneath it while it paints: the area grows until it holds
     // every child it touches, as far as the child lies in the window.
     for (bool grown = true; grown;) {
         grown = false;
-        for (TControl* control : FControls) {
+        for (TControl* control : Controls) {
             if (control->IsWindowed() || !control->Visible())
                 continue;
             const QRect inside = ToQRect(control->BoundsRect()) & client;
@@ -506,49 +582,49 @@ QRect TWinControl::GraphicChildrenCover(QRect area, const QRect& client) const
     return area;
 }
 
-QImage& TWinControl::PaintPicture(const QSize& size, qreal scale)
+QImage& TWinControl::TPrivate::PaintPicture(const QSize& size, qreal scale)
 {
     // The picture holds device pixels, so that on a high-density screen everything drawn on it
     // stays sharp; drawing code works in logical pixels all the same.
     const QSize device(qCeil(size.width() * scale), qCeil(size.height() * scale));
     const std::size_t pixels = static_cast<std::size_t>(device.width()) * static_cast<std::size_t>(device.height());
-    if (FPaintPixels.size() < pixels)
-        FPaintPixels.resize(pixels);
+    if (PaintPixels.size() < pixels)
+        PaintPixels.resize(pixels);
     // A view of exactly the area's size over the kept pixels: drawing and reading stop at its edges.
-    if (FPaintImage.size() != device || FPaintImage.devicePixelRatio() != scale
-        || FPaintImage.constBits() != reinterpret_cast<const uchar*>(FPaintPixels.data())) {
-        FPaintImage = QImage(reinterpret_cast<uchar*>(FPaintPixels.data()), device.width(), device.height(),
-                             device.width() * 4, QImage::Format_RGB32);
-        FPaintImage.setDevicePixelRatio(scale);
+    if (PaintImage.size() != device || PaintImage.devicePixelRatio() != scale
+        || PaintImage.constBits() != reinterpret_cast<const uchar*>(PaintPixels.data())) {
+        PaintImage = QImage(reinterpret_cast<uchar*>(PaintPixels.data()), device.width(), device.height(),
+                            device.width() * 4, QImage::Format_RGB32);
+        PaintImage.setDevicePixelRatio(scale);
     }
-    return FPaintImage;
+    return PaintImage;
 }
 
-void TWinControl::PaintArea(const QRect& area, qreal scale)
+void TWinControl::TPrivate::PaintArea(const QRect& area, qreal scale)
 {
     TCanvas canvas(&PaintPicture(area.size(), scale));
     PaintOn(canvas, area);
 }
 
-void TWinControl::PaintOn(TCanvas& canvas, const QRect& area)
+void TWinControl::TPrivate::PaintOn(TCanvas& canvas, const QRect& area)
 {
-    canvas.Font.Assign(Font());
+    canvas.Font.Assign(Owner.Font());
     canvas.SetOrigin({-area.left(), -area.top()});
     canvas.SetClipRect(FromQRect(area));
-    FPaintCanvas = &canvas;
+    PaintCanvas = &canvas;
     try {
-        PaintWindow(canvas);
+        Owner.PaintWindow(canvas);
         canvas.ResetClip();
         canvas.SetOrigin({-area.left(), -area.top()});
         PaintGraphicChildren(canvas, area);
     } catch (...) {
-        FPaintCanvas = nullptr;
+        PaintCanvas = nullptr;
         throw;
     }
-    FPaintCanvas = nullptr;
+    PaintCanvas = nullptr;
 }
 
-void TWinControl::PaintAll(QWidget* target, const QRegion& dirty)
+void TWinControl::TPrivate::PaintAll(QWidget* target, const QRegion& dirty)
 {
     QPainter painter(target);
     const qreal scale = target->devicePixelRatioF();
@@ -556,7 +632,7 @@ void TWinControl::PaintAll(QWidget* target, const QRegion& dirty)
         PaintRect(painter, target->rect(), rect & target->rect(), scale);
 }
 
-void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect& shown, qreal scale)
+void TWinControl::TPrivate::PaintRect(QPainter& painter, const QRect& client, const QRect& shown, qreal scale)
 {
     if (shown.isEmpty())
         return;
@@ -569,105 +645,20 @@ void TWinControl::PaintRect(QPainter& painter, const QRect& client, const QRect&
         PaintArea(area, scale);
         const QRect copied = area & shown;
         const QRect source = copied.translated(-area.topLeft());
-        painter.drawImage(QRectF(copied), FPaintImage,
+        painter.drawImage(QRectF(copied), PaintImage,
                           QRectF(source.x() * scale, source.y() * scale, source.width() * scale, source.height() * scale));
         top = area.bottom() + 1;
     }
 }
 
-void TWinControl::PaintTo(TBitmap& bitmap, double scale)
+void TWinControl::TPrivate::PaintGraphicChildren(TCanvas& canvas, const QRect& area)
 {
-    bitmap.SetSize(ClientWidth(), ClientHeight(), scale);
-    if (bitmap.Empty())
-        return;
-    TCanvas& canvas = bitmap.Canvas();
-    PaintOn(canvas, QRect(0, 0, ClientWidth(), ClientHeight()));
-    canvas.ResetClip();
-    canvas.SetOrigin({0, 0});
-}
-
-void TWinControl::PaintGraphicChildren(TCanvas& canvas, const QRect& area)
-{
-    for (TControl* control : std::vector<TControl*>(FControls)) {
+    for (TControl* control : std::vector<TControl*>(Controls)) {
         if (control->IsWindowed() || !control->Visible())
             continue;
         if (!area.intersects(ToQRect(control->BoundsRect())))
             continue;
         static_cast<TGraphicControl*>(control)->PaintOn(canvas);
-    }
-}
-
-void TWinControl::MouseEvent(QWidget* source, QEvent* event)
-{
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const TPoint point = FromQPoint(mouse->position().toPoint());
-    TShiftState shift = ShiftOf(mouse->modifiers(), mouse->buttons());
-    TControl* target = FMouseTarget;
-    if (!target || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        TControl* graphic = source == ClientWidget() ? GraphicControlAt(point) : nullptr;
-        target = graphic && graphic->Enabled() ? graphic : this;
-    }
-    const TPoint at{point.X - (target == this ? 0 : target->Left()), point.Y - (target == this ? 0 : target->Top())};
-    TMouseButton button = mbLeft;
-    switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        shift |= ssDouble;
-        target->DblClick();
-        [[fallthrough]];
-    case QEvent::MouseButtonPress:
-        if (!ButtonOf(mouse->button(), button))
-            return;
-        FMouseTarget = target;
-        target->MouseDown(button, shift, at.X, at.Y);
-        return;
-    case QEvent::MouseMove:
-        target->MouseMove(shift, at.X, at.Y);
-        return;
-    case QEvent::MouseButtonRelease: {
-        if (!ButtonOf(mouse->button(), button))
-            return;
-        FMouseTarget = mouse->buttons() ? FMouseTarget : nullptr;
-        target->MouseUp(button, shift, at.X, at.Y);
-        const bool inside = target == this ? ClientRect().Contains(point) : target->BoundsRect().Contains(point);
-        const bool alive = target == this || IndexOfControl(target) >= 0;
-        if (button == mbLeft && inside && alive && PaintsItself())
-            target->Click();
-        return;
-    }
-    default:
-        return;
-    }
-}
-
-bool TWinControl::QtEvent(QWidget* source, IBridge* bridge, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-        if (source == FWidget)
-            Shown();
-        return false;
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-        return !FTabGraphics.empty() && source == ClientWidget() && GraphicFocusEvent(event);
-    case QEvent::KeyPress:
-        return !FTabGraphics.empty() && source == ClientWidget() && GraphicKeyEvent(event);
-    case QEvent::Paint:
-        if (PaintsItself()) {
-            PaintAll(source, static_cast<QPaintEvent*>(event)->region());
-            return true;
-        }
-        bridge->BaseEvent(event);
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        MouseEvent(source, event);
-        if (PaintsItself())
-            return true;
-        return false;
-    default:
-        return false;
     }
 }
 
@@ -681,4 +672,96 @@ void TCustomControl::PaintWindow(TCanvas& canvas)
     // The background in the control's colour first, as the window system erases it.
     TWinControl::PaintWindow(canvas);
     Paint();
+}
+
+// Mouse: which control a press, move or release belongs to, in its own coordinates, and the click.
+
+namespace {
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    TShiftState shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+    if (modifiers & Qt::AltModifier) shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+    return shift;
+}
+
+bool ButtonOf(Qt::MouseButton qtButton, TMouseButton& button)
+{
+    switch (qtButton) {
+    case Qt::LeftButton: button = mbLeft; return true;
+    case Qt::RightButton: button = mbRight; return true;
+    case Qt::MiddleButton: button = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+}
+
+TControl* TWinControl::GraphicControlAt(TPoint point) const
+{
+    const auto& controls = FPrivate->Controls;
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        TControl* control = *it;
+        if (!control->IsWindowed() && control->Visible() && control->BoundsRect().Contains(point))
+            return control;
+    }
+    return nullptr;
+}
+
+void TWinControl::TPrivate::MouseEvent(QWidget* source, QEvent* event)
+{
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const TPoint point = FromQPoint(mouse->position().toPoint());
+    TShiftState shift = ShiftOf(mouse->modifiers(), mouse->buttons());
+    TControl* target = MouseTarget;
+    if (!target || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        TControl* graphic = source == Owner.ClientWidget() ? Owner.GraphicControlAt(point) : nullptr;
+        target = graphic && graphic->Enabled() ? graphic : &Owner;
+    }
+    const bool own = target == &Owner;
+    const TPoint at{point.X - (own ? 0 : target->Left()), point.Y - (own ? 0 : target->Top())};
+    TMouseButton button = mbLeft;
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        shift |= ssDouble;
+        target->DblClick();
+        [[fallthrough]];
+    case QEvent::MouseButtonPress:
+        if (!ButtonOf(mouse->button(), button))
+            return;
+        MouseTarget = target;
+        target->MouseDown(button, shift, at.X, at.Y);
+        return;
+    case QEvent::MouseMove:
+        target->MouseMove(shift, at.X, at.Y);
+        return;
+    case QEvent::MouseButtonRelease: {
+        if (!ButtonOf(mouse->button(), button))
+            return;
+        MouseTarget = mouse->buttons() ? MouseTarget : nullptr;
+        target->MouseUp(button, shift, at.X, at.Y);
+        const bool inside = own ? Owner.ClientRect().Contains(point) : target->BoundsRect().Contains(point);
+        const bool alive = own || Owner.IndexOfControl(target) >= 0;
+        if (button == mbLeft && inside && alive && Owner.PaintsItself())
+            target->Click();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+QWidget* TestSeam::Widget(const TWinControl* control)
+{
+    return WidgetOf(*control);
+}
+
+QWidget* TestSeam::ClientWidget(const TWinControl* control)
+{
+    return ClientWidgetOf(*control);
 }
