@@ -1,6 +1,5 @@
 #include "framework/kernel/WinControlPrivate.h"
 
-#include "framework/kernel/TestSeam.h"
 #include "framework/qt/QtBridge.h"
 
 #include <QWidget>
@@ -147,14 +146,4 @@ void TWinControl::ColorChanged()
         if (child->FParentColor)
             child->SetParentColor(true);
     TControl::ColorChanged();
-}
-
-QWidget* TestSeam::Widget(const TWinControl* control)
-{
-    return WidgetOf(*control);
-}
-
-QWidget* TestSeam::ClientWidget(const TWinControl* control)
-{
-    return ClientWidgetOf(*control);
 }

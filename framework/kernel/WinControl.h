@@ -14,7 +14,9 @@ class TBitmap;
 // A control with a window of its own (a Qt widget) that can hold other controls.
 // Unless it is a standard Qt widget, it paints into an off-screen picture: first itself,
 // then its graphic children in child order, and shows the picture in one copy per band.
-// Its private state is in WinControlPrivate.h, kept in the kernel.
+// Its work lies in one source file per concern: WinControl.cpp (children, state and the events
+// from Qt), WinControlPos.cpp (layout), WinControlKbd.cpp (focus and keys), WinControlDraw.cpp
+// (painting) and WinControlMouse.cpp (mouse); its private state is in WinControlPrivate.h.
 class TWinControl : public TControl {
     LAYER_CLASS(TWinControl, TControl)
 public:
