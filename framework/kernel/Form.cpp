@@ -127,12 +127,6 @@ void TForm::SyncFromWindow()
         FrameChanged();
 }
 
-void TForm::PretendFrame(const QMargins& margins)
-{
-    FPretendedFrame = margins;
-    SyncFromWindow();
-}
-
 void TForm::SetConstraints(const TSizeConstraints& constraints)
 {
     TControl::SetConstraints(constraints);

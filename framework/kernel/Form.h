@@ -31,10 +31,6 @@ public:
     int ClientHeight() const override;
     void SetClientWidth(int width);
     void SetClientHeight(int height);
-    // The frame's extent around the client area and menu bar, known once the window is framed.
-    QMargins FrameMargins() const { return FFrame; }
-    // Tests pretend a window manager's frame; the offscreen platform frames nothing.
-    void PretendFrame(const QMargins& margins);
 
     void SetBounds(int left, int top, int width, int height) override;
     void SetVisible(bool visible) override;
@@ -91,6 +87,7 @@ protected:
     virtual void FrameChanged() {}
 
 private:
+    friend struct TestSeam;
     QMainWindow* Window() const;
     int MenuBarHeight() const;
     void SyncFromWindow();
@@ -104,6 +101,8 @@ private:
     void Activated(bool active);
 
     QWidget* FClient;
+    // The frame's extent around the client area and menu bar, known once the window is framed;
+    // a test pretends a window manager's frame where the offscreen platform frames nothing.
     QMargins FFrame;
     std::optional<QMargins> FPretendedFrame;
     TFormBorderStyle FBorderStyle = bsSizeable;

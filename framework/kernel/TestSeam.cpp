@@ -1,5 +1,8 @@
 #include "framework/kernel/TestSeam.h"
 
+#include "framework/kernel/Form.h"
+#include "framework/kernel/SingleInstance.h"
+#include "framework/kernel/TimerWindow.h"
 #include "framework/qt/QtBridge.h"
 
 QWidget* TestSeam::Widget(const TWinControl* control)
@@ -10,4 +13,70 @@ QWidget* TestSeam::Widget(const TWinControl* control)
 QWidget* TestSeam::ClientWidget(const TWinControl* control)
 {
     return ClientWidgetOf(*control);
+}
+
+void TestSeam::PretendScreenSize(std::optional<TPoint> size)
+{
+    Screen->FSizeOverride = size;
+}
+
+void TestSeam::PretendWorkArea(std::optional<TRect> area)
+{
+    Screen->FWorkAreaOverride = area;
+}
+
+void TestSeam::PretendCursorPos(std::optional<TPoint> position)
+{
+    Screen->FCursorOverride = position;
+}
+
+void TestSeam::PretendWindowPositionsKnown(std::optional<bool> known)
+{
+    Application->FPositionsKnownOverride = known;
+}
+
+void TestSeam::PretendFrame(TForm* form, const QMargins& margins)
+{
+    form->FPretendedFrame = margins;
+    form->SyncFromWindow();
+}
+
+QMargins TestSeam::FrameMargins(const TForm* form)
+{
+    return form->FFrame;
+}
+
+void TestSeam::LimitTimers(int limit)
+{
+    Application->FTimerLimit = limit;
+}
+
+void TestSeam::SetMainForm(TForm* form)
+{
+    Application->FMainForm = form;
+}
+
+void TestSeam::AnswerMessageBoxes(TMessageBoxHandler handler)
+{
+    Application->FMessageBoxHandler = std::move(handler);
+}
+
+void TestSeam::HearAnnouncements(TAnnouncementHandler handler)
+{
+    Application->FAnnouncementHandler = std::move(handler);
+}
+
+TControl* TestSeam::MouseControl()
+{
+    return Application->FMouseControl;
+}
+
+bool TestSeam::TimerRunning(const TTimerWindow& window, unsigned id)
+{
+    return window.FTimers.contains(id);
+}
+
+std::string TestSeam::SocketPath(const TSingleInstance& instance)
+{
+    return instance.FPath;
 }

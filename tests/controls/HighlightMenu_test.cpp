@@ -12,6 +12,7 @@
 #include "framework/kernel/Panel.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using Captions = std::vector<std::string>;
 
 class HighlightMenuTest : public ::testing::Test {
 protected:
-    void TearDown() override { Application->SetMessageBoxHandler(nullptr); }
+    void TearDown() override { TestSeam::AnswerMessageBoxes(nullptr); }
 
     // Highlights side by side along the board's top, in the order given.
     TBoardHighlight* Add(const std::string& name, const std::string& title, THighlightType kind = htSettings)
@@ -330,7 +331,7 @@ TEST_F(HighlightMenuTest, APanelServesOneGroupOfLinkedHighlightsOnly)
     TBoardHighlight* otherKind = Add("ModeOptions", "Mode", htOptions);
     TBoardHighlight* linked = Add("ModeTwin", "Mode");
     int boxes = 0;
-    Application->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) { return ++boxes, IDOK; });
+    TestSeam::AnswerMessageBoxes([&](const std::string&, const std::string&, unsigned) { return ++boxes, IDOK; });
     first->SetRadioPanel(panel);
     otherTitle->SetRadioPanel(spare);
     otherTitle->SetRadioPanel(panel);
@@ -352,7 +353,7 @@ TEST_F(HighlightMenuTest, InDesignModeARefusalIsExplained)
     first->SetRadioPanel(panel);
     Board.Board->SetDesigning(true, false);
     std::vector<std::pair<std::string, unsigned>> boxes;
-    Application->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned flags) {
+    TestSeam::AnswerMessageBoxes([&](const std::string& text, const std::string&, unsigned flags) {
         boxes.emplace_back(text, flags);
         return IDOK;
     });
@@ -376,7 +377,7 @@ TEST_F(HighlightMenuTest, InDesignModeLinkedHighlightsAreOfferedTheNewPanel)
     same->SetRadioPanel(panel);
     first->SetDesigning(true);
     std::vector<std::string> questions;
-    Application->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned flags) {
+    TestSeam::AnswerMessageBoxes([&](const std::string& text, const std::string&, unsigned flags) {
         EXPECT_EQ(flags, MB_YESNO | MB_ICONQUESTION);
         questions.push_back(text);
         return text.ends_with("ModeYes?") ? IDYES : IDNO;
