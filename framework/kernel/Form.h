@@ -2,7 +2,6 @@
 
 #include "framework/kernel/WinControl.h"
 
-#include <QMargins>
 #include <optional>
 
 class QKeyEvent;
@@ -18,6 +17,17 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+// How far a window's frame reaches beyond its client area and menu bar on each side.
+struct TFrameMargins {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Left + Right; }
+    int Height() const { return Top + Bottom; }
+    bool operator==(const TFrameMargins&) const = default;
+};
 
 // A top-level window: Left, Top, Width and Height are its outer frame, the client area lies
 // below the menu bar. Closing hides it unless its close event decides otherwise.
@@ -103,8 +113,8 @@ private:
     QWidget* FClient;
     // The frame's extent around the client area and menu bar, known once the window is framed;
     // a test pretends a window manager's frame where the offscreen platform frames nothing.
-    QMargins FFrame;
-    std::optional<QMargins> FPretendedFrame;
+    TFrameMargins FFrame;
+    std::optional<TFrameMargins> FPretendedFrame;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;

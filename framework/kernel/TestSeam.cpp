@@ -37,13 +37,14 @@ void TestSeam::PretendWindowPositionsKnown(std::optional<bool> known)
 
 void TestSeam::PretendFrame(TForm* form, const QMargins& margins)
 {
-    form->FPretendedFrame = margins;
+    form->FPretendedFrame = TFrameMargins{margins.left(), margins.top(), margins.right(), margins.bottom()};
     form->SyncFromWindow();
 }
 
 QMargins TestSeam::FrameMargins(const TForm* form)
 {
-    return form->FFrame;
+    const TFrameMargins& frame = form->FFrame;
+    return QMargins(frame.Left, frame.Top, frame.Right, frame.Bottom);
 }
 
 void TestSeam::LimitTimers(int limit)

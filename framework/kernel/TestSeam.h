@@ -2,10 +2,10 @@
 
 #include "framework/kernel/Application.h"
 
+#include <QMargins>
 #include <optional>
 #include <string>
 
-class QMargins;
 class QRadioButton;
 class QTextDocument;
 class QWidget;
