@@ -136,7 +136,7 @@ private:
             ReadValue(s);
         else if (keyword == "rule")
             ReadRule(s);
-        else if (keyword == "when" || keyword == "if" || keyword == "set" || keyword == "say")
+        else if (keyword == "when" || keyword == "if" || keyword == "set" || keyword == "say" || keyword == "refuse")
             ReadRulePart(s);
         else
             Fail(s.Line, "unknown keyword " + Quoted(keyword));
@@ -233,7 +233,7 @@ private:
                 Fail(s.Line, "the control " + Quoted(option.Control) + " already shows the option " +
                                  Quoted(other.Id) + " (line " + std::to_string(other.Line) + ")");
         if (check)
-            option.Values = {TOptionValue{"off", {}, 0}, TOptionValue{"on", {}, 0}};
+            option.Values = {TOptionValue{"off", {}, 0, "off"}, TOptionValue{"on", {}, 0, "on"}};
         FStarts.push_back(Has(attributes, "start") ? attributes.at("start") : "");
         FBoard.Options.push_back(option);
         FOption = static_cast<int>(FBoard.Options.size()) - 1;
@@ -256,9 +256,15 @@ private:
                 Fail(s.Line, "\"item\" takes the item's caption first");
             if (FBoard.FindValue(FOption, s.Tokens[1].Text) >= 0)
                 Fail(s.Line, "the item " + Quoted(s.Tokens[1].Text) + " is declared twice");
-            option.Values.push_back({s.Tokens[1].Text, {}, s.Line});
+            option.Values.push_back({s.Tokens[1].Text, {}, s.Line, s.Tokens[1].Text});
             value = &option.Values.back();
             next = 2;
+            if (s.Tokens.size() > 2 && s.Tokens[2].Text == "word" && !s.Tokens[2].Quoted) {
+                if (s.Tokens.size() < 4 || (s.Tokens[3].Text == "=" && !s.Tokens[3].Quoted))
+                    Fail(s.Line, "the attribute \"word\" has no value");
+                value->Word = s.Tokens[3].Text;
+                next = 4;
+            }
         } else {
             value = &option.Values[keyword == "on" ? 1 : 0];
             if (value->Line)
@@ -326,6 +332,14 @@ private:
         if (FRule < 0)
             Fail(s.Line, "\"" + keyword + "\" stands outside a rule");
         TWrittenRule& rule = FWritten[FRule];
+        if (keyword == "refuse") {
+            if (s.Tokens.size() != 2 || !s.Tokens[1].Quoted)
+                Fail(s.Line, "\"refuse\" takes the reason in quotes");
+            if (!FBoard.Rules[FRule].Refusal.empty())
+                Fail(s.Line, "the rule gives its reason for refusing twice");
+            FBoard.Rules[FRule].Refusal = s.Tokens[1].Text;
+            return;
+        }
         if (keyword == "say") {
             if (s.Tokens.size() < 2 || !s.Tokens.back().Quoted)
                 Fail(s.Line, "\"say\" ends with the sentence in quotes");
@@ -371,6 +385,7 @@ private:
                     Fail(option.Line, "the check box " + Quoted(option.Id) + " does not say which switches \"" +
                                           value.Caption + "\" sets");
             CheckSameSwitches(option);
+            CheckWords(option);
             option.Start = FStarts[o].empty() ? (option.Kind == TOptionDeclaration::okCheck ? 1 : 0)
                                               : FBoard.FindValue(static_cast<int>(o), FStarts[o]);
             if (option.Start < 0)
@@ -410,6 +425,31 @@ private:
                     Fail(value.Line, "\"" + value.Caption + "\" sets the switches as \"" + option.Values[w].Caption +
                                          "\" does (line " + std::to_string(option.Values[w].Line) +
                                          "): the bank cannot tell them apart");
+        }
+    }
+
+    // A value's word stands alone in a settings file or a "--set KEY=VALUE", read in any letter case.
+    void CheckWords(const TOptionDeclaration& option) const
+    {
+        const auto fit = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '_' || c == '.' || c == '+' || c == '/';
+        };
+        const auto lower = [](std::string text) {
+            for (char& c : text)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            return text;
+        };
+        for (std::size_t v = 0; v < option.Values.size(); ++v) {
+            const TOptionValue& value = option.Values[v];
+            if (value.Word.empty() || !std::all_of(value.Word.begin(), value.Word.end(), fit))
+                Fail(value.Line, "the item " + Quoted(value.Caption) + " needs a \"word\" for settings files: " +
+                                     Quoted(value.Word) + " is not one (letters, digits and - _ . + /)");
+            for (std::size_t w = 0; w < v; ++w)
+                if (lower(option.Values[w].Word) == lower(value.Word))
+                    Fail(value.Line, "the items " + Quoted(option.Values[w].Caption) + " and " + Quoted(value.Caption) +
+                                         " have the same word " + Quoted(value.Word) + " for settings files");
         }
     }
 
@@ -569,6 +609,18 @@ std::string TBoardDeclaration::Describe(const TOptionCondition& condition) const
 {
     const TOptionDeclaration& option = Options.at(condition.Option);
     return option.Id + " = " + option.Values.at(condition.Value).Caption;
+}
+
+int TBoardDeclaration::RuleUnsettling(const std::vector<int>& values) const
+{
+    const auto holds = [&values](const TOptionCondition& condition) { return values.at(condition.Option) == condition.Value; };
+    for (std::size_t r = 0; r < Rules.size(); ++r) {
+        const TRuleDeclaration& rule = Rules[r];
+        if (std::any_of(rule.When.begin(), rule.When.end(), holds) && std::all_of(rule.If.begin(), rule.If.end(), holds) &&
+            !std::all_of(rule.Set.begin(), rule.Set.end(), holds))
+            return static_cast<int>(r);
+    }
+    return -1;
 }
 
 TBoardDeclaration ReadBoardDeclaration(const std::string& text, const std::string& source)

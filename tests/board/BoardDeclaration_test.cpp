@@ -171,7 +171,7 @@ TEST(SecondBoard, RunsOnTheModelFromItsDeclarationAlone)
     std::ifstream file(SECOND_BOARD);
     std::stringstream text;
     text << file.rdbuf();
-    TBoardModel model(LoadBoardDeclaration(text.str(), "SecondBoard.rules"));
+    TBoardModel model(LoadBoardDeclaration(text.str(), "second/Board.rules"));
     EXPECT_EQ(model.SummaryText(), "Supply: switch 1 OFF, switch 2 OFF; Voltage: 5 V\nCooling: switch 1 OFF; Fan off\n");
     const TBoardChange quiet = model.Choose(0, 1);
     EXPECT_EQ(quiet.Steps.size(), 2u);
