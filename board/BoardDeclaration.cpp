@@ -263,6 +263,7 @@ private:
                 if (s.Tokens.size() < 4 || (s.Tokens[3].Text == "=" && !s.Tokens[3].Quoted))
                     Fail(s.Line, "the attribute \"word\" has no value");
                 value->Word = s.Tokens[3].Text;
+                CheckWord(value->Word, s.Line);
                 next = 4;
             }
         } else {
@@ -272,6 +273,17 @@ private:
             value->Line = s.Line;
         }
         ReadSwitches(s, next, option, *value);
+    }
+
+    // A word stands alone in a settings file line or a "--set KEY=VALUE".
+    void CheckWord(const std::string& word, int line) const
+    {
+        const auto fit = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '_' || c == '.' || c == '+' || c == '/';
+        };
+        if (word.empty() || !std::all_of(word.begin(), word.end(), fit))
+            Fail(line, Quoted(word) + " is not a word for settings files (letters, digits and - _ . + /)");
     }
 
     // "N = ON" or "N = OFF", one or more.
@@ -428,29 +440,21 @@ private:
         }
     }
 
-    // A value's word stands alone in a settings file or a "--set KEY=VALUE", read in any letter case.
+    // Two values of an option must not share a word: a settings file reads words in any letter case.
     void CheckWords(const TOptionDeclaration& option) const
     {
-        const auto fit = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                   c == '_' || c == '.' || c == '+' || c == '/';
-        };
         const auto lower = [](std::string text) {
             for (char& c : text)
                 if (c >= 'A' && c <= 'Z')
                     c = static_cast<char>(c - 'A' + 'a');
             return text;
         };
-        for (std::size_t v = 0; v < option.Values.size(); ++v) {
-            const TOptionValue& value = option.Values[v];
-            if (value.Word.empty() || !std::all_of(value.Word.begin(), value.Word.end(), fit))
-                Fail(value.Line, "the item " + Quoted(value.Caption) + " needs a \"word\" for settings files: " +
-                                     Quoted(value.Word) + " is not one (letters, digits and - _ . + /)");
+        for (std::size_t v = 0; v < option.Values.size(); ++v)
             for (std::size_t w = 0; w < v; ++w)
-                if (lower(option.Values[w].Word) == lower(value.Word))
-                    Fail(value.Line, "the items " + Quoted(option.Values[w].Caption) + " and " + Quoted(value.Caption) +
-                                         " have the same word " + Quoted(value.Word) + " for settings files");
-        }
+                if (lower(option.Values[w].Word) == lower(option.Values[v].Word))
+                    Fail(option.Values[v].Line, "the items " + Quoted(option.Values[w].Caption) + " and " +
+                                                    Quoted(option.Values[v].Caption) + " have the same word " +
+                                                    Quoted(option.Values[v].Word) + " for settings files");
     }
 
     void CheckSwitchClaims() const
