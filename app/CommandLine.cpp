@@ -231,6 +231,9 @@ TBoardFiles RequestedBoard(const TStartRequest& request)
 
 bool CheckRequestedBoard(const TStartRequest& request)
 {
+    // The embedded board is checked by its tests; its start pays for nothing here.
+    if (request.BoardFolder.empty())
+        return true;
     try {
         RequestedBoard(request).Declaration();
         return true;

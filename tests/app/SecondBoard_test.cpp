@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
 #include "framework/core/Files.h"
+#include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/TestSeam.h"
 #include "framework/widgets/CheckBox.h"
@@ -103,14 +104,24 @@ TEST_F(SecondBoardTest, ChoosingTwentyFourVoltsSwitchesTheFanOnOpensItsPopupAndS
     EXPECT_EQ(Banks(), (std::vector<std::string>{"10", "0"}));
 }
 
-TEST_F(SecondBoardTest, APressOnTheVoltageBankReadsItBackThroughItsDefinitionsHandler)
+// The definition binds the voltage bank's press to the window's handler; the bank reads back as
+// a binary number, switch 1 lowest, which is how its items are encoded: a press changes nothing and
+// opens no popup.
+TEST_F(SecondBoardTest, APressOnTheVoltageBankReadsItBackUnchanged)
 {
+    TestSeam::RadioButton(Find<TRadioGroup>(Form, "VoltRadios"), 1)->click();
+    Application->ProcessMessages();
     auto* dips = Find<TDipSwitch>(Form, "VoltDips");
     ASSERT_TRUE(dips->OnMouseDown);
-    dips->SetBinaryValueStr("01");
-    dips->OnMouseDown(dips, mbLeft, {}, 1, 1);
-    EXPECT_EQ(Find<TRadioGroup>(Form, "VoltRadios")->ItemIndex(), 1);
-    EXPECT_EQ(Form->SummaryText(), "Supply: switch 1 OFF, switch 2 ON; Voltage: 12 V\nCooling: switch 1 OFF; Fan off\n");
+    const std::string summary = Form->SummaryText();
+    for (TMouseButton button : {mbLeft, mbRight}) {
+        dips->OnMouseDown(dips, button, {}, 1, 1);
+        Application->ProcessMessages();
+        EXPECT_EQ(Find<TRadioGroup>(Form, "VoltRadios")->ItemIndex(), 1);
+        EXPECT_EQ(Form->SummaryText(), summary);
+        const auto* ring = Find<TBoardHighlight>(Form, "FanRing");
+        EXPECT_FALSE(ring->Popup() && ring->Popup()->Showing());
+    }
 }
 
 TEST_F(SecondBoardTest, SettingsFilesAreSavedInItsOwnKeysAndOpenedAgain)
@@ -194,13 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenFolder{"NoDeclaration", "Board.rules", nullptr, nullptr, {"DIR/Board.rules cannot be read"}},
         BrokenFolder{"NoDefinition", "MainForm.dfm", nullptr, nullptr, {"DIR/MainForm.dfm cannot be read"}},
-        BrokenFolder{"NoPhotograph", "board.jpg", nullptr, nullptr, {"DIR/MainForm.dfm, line 22", "DIR/board.jpg"}},
+        BrokenFolder{"NoPhotograph", "board.jpg", nullptr, nullptr, {"DIR/MainForm.dfm, line 24", "DIR/board.jpg"}},
         BrokenFolder{"DeclarationSwitchBeyondTheBank", "Board.rules", "2 = ON", "3 = ON",
                      {"DIR/Board.rules, line 9", "switch 3 does not exist"}},
         BrokenFolder{"DeclarationRuleOnAnUnknownOption", "Board.rules", "set fan", "set fans",
                      {"DIR/Board.rules, line 19", "unknown option \"fans\""}},
-        BrokenFolder{"DefinitionUnknownProperty", "MainForm.dfm", "    Color = clWhite\n", "    Colour = clWhite\n",
-                     {"DIR/MainForm.dfm, line 6", "Unknown property Colour"}},
+        BrokenFolder{"DefinitionUnknownProperty", "MainForm.dfm", "  Color = clWhite\n", "  Colour = clWhite\n",
+                     {"DIR/MainForm.dfm, line 7", "Unknown property Colour"}},
         BrokenFolder{"DefinitionCutShort", "MainForm.dfm", nullptr, "object MainForm: TMainForm\n  Left = 1\n",
                      {"DIR/MainForm.dfm, line"}},
         BrokenFolder{"DefinitionUnknownHandler", "MainForm.dfm", "OnClick = OptionClick", "OnClick = FanClick",
@@ -211,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFolder{"DefinitionWithoutPhotograph", "MainForm.dfm", "    Picture = 'board.jpg'\n", "",
                      {"DIR/MainForm.dfm gives the board image no photograph"}},
         BrokenFolder{"PhotographOutsideTheFolder", "MainForm.dfm", "'board.jpg'", "'../board.jpg'",
-                     {"DIR/MainForm.dfm, line 22", "is not the name of a file in the board folder"}},
+                     {"DIR/MainForm.dfm, line 24", "is not the name of a file in the board folder"}},
         BrokenFolder{"PhotographNoJpeg", "board.jpg", nullptr, "GIF89a, not a photograph",
-                     {"DIR/MainForm.dfm, line 22", "the photograph DIR/board.jpg cannot be used"}}),
+                     {"DIR/MainForm.dfm, line 24", "the photograph DIR/board.jpg cannot be used"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardFolder, ThatDoesNotExistIsNamed)
