@@ -440,7 +440,8 @@ private:
         }
     }
 
-    // Two values of an option must not share a word: a settings file reads words in any letter case.
+    // A settings file must tell the values apart and read them whole: no two share a word (read in
+    // any letter case), and none holds a comment's mark.
     void CheckWords(const TOptionDeclaration& option) const
     {
         const auto lower = [](std::string text) {
@@ -449,12 +450,17 @@ private:
                     c = static_cast<char>(c - 'A' + 'a');
             return text;
         };
-        for (std::size_t v = 0; v < option.Values.size(); ++v)
+        for (std::size_t v = 0; v < option.Values.size(); ++v) {
+            // A settings file reads "; " and "# " after a value as a comment.
+            if (option.Values[v].Word.find_first_of(";#") != std::string::npos)
+                Fail(option.Values[v].Line, "the item " + Quoted(option.Values[v].Caption) +
+                                                " needs a \"word\" for settings files: a word holds no ; or #");
             for (std::size_t w = 0; w < v; ++w)
                 if (lower(option.Values[w].Word) == lower(option.Values[v].Word))
                     Fail(option.Values[v].Line, "the items " + Quoted(option.Values[w].Caption) + " and " +
                                                     Quoted(option.Values[v].Caption) + " have the same word " +
                                                     Quoted(option.Values[v].Word) + " for settings files");
+        }
     }
 
     void CheckSwitchClaims() const

@@ -31,6 +31,13 @@ const std::string Rule = R"(rule LoudNeedsTwelve
   say "Loud needs 12 V."
 )";
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
 TEST(Declaration, ReadsBanksOptionsEncodingsAndRules)
 {
     const TBoardDeclaration board = LoadBoardDeclaration(Banks + Rule, "test");
@@ -117,13 +124,6 @@ TEST_P(BadDeclarations, AreRefusedWithAMessageNamingTheLine)
     }
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Table, BadDeclarations,
     ::testing::Values(
@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeclaration{"TwoItemsWithOneWord",
                        Replaced(Replaced(Banks, "item \"5 V\"  1", "item \"5 V\" word V 1"), "item \"12 V\" 1", "item \"12 V\" word v 1"),
                        "line 5: the items \"5 V\" and \"12 V\" have the same word \"v\""},
+        BadDeclaration{"CaptionWithACommentsMarkAndNoWord", Replaced(Banks, "item Quiet 1", "item \"Quiet #1\" 1"),
+                       "line 11: the item \"Quiet #1\" needs a \"word\" for settings files"},
         BadDeclaration{"WordWithoutValue", Replaced(Banks, "item Quiet 1", "item Quiet word = 1"),
                        "line 11: the attribute \"word\" has no value"},
         BadDeclaration{"RefusalTwice", Banks + Replaced(Rule, "  say", "  refuse \"a\"\n  refuse \"b\"\n  say"),
