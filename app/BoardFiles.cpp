@@ -4,6 +4,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/Files.h"
 #include "framework/core/Resources.h"
+#include "framework/forms/FormParser.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Picture.h"
 
@@ -62,6 +63,26 @@ std::string TBoardFiles::Read(const std::string& name, std::size_t limit) const
 std::string TBoardFiles::Definition() const
 {
     return Read(DefinitionName, LargestText);
+}
+
+std::string TBoardFiles::DefinitionFault(const EReadError& error) const
+{
+    const std::string message = error.what();
+    if (Embedded())
+        return message;
+    const std::size_t why = message.find(": ");
+    return "Form definition " + PathOf(DefinitionName) + ", line " + std::to_string(error.Line()) +
+           (why == std::string::npos ? "" : message.substr(why));
+}
+
+void TBoardFiles::Check() const
+{
+    Declaration();
+    try {
+        ParseFormDefinition(Definition());
+    } catch (const EReadError& error) {
+        throw Exception(DefinitionFault(error));
+    }
 }
 
 TBoardDeclaration TBoardFiles::Declaration() const

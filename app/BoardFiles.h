@@ -4,6 +4,7 @@
 
 #include <string>
 
+class EReadError;
 class TPicture;
 
 // Where a board of the family comes from: the program's own resources (ZT-CARRIER-X), or a folder
@@ -26,6 +27,12 @@ public:
 
     // The form definition's text; throws Exception naming the file when it cannot be read.
     std::string Definition() const;
+    // A fault the form reader found in the definition, naming a folder's file: "Form definition
+    // DIR/MainForm.dfm, line N: WHY" (the embedded board's message stays as the reader gives it).
+    std::string DefinitionFault(const EReadError& error) const;
+    // Reads the declaration and the definition's syntax, before a window exists; throws Exception
+    // naming the file and the line.
+    void Check() const;
     // The declaration, checked (BoardCheck.h); throws Exception naming the file and the line.
     TBoardDeclaration Declaration() const;
     // Loads the photograph the definition names, with NAME@2x.jpg beside it for screens of twice

@@ -235,7 +235,7 @@ bool CheckRequestedBoard(const TStartRequest& request)
     if (request.BoardFolder.empty())
         return true;
     try {
-        RequestedBoard(request).Declaration();
+        RequestedBoard(request).Check();
         return true;
     } catch (const std::exception& error) {
         std::cerr << BoardErrorLine(error);

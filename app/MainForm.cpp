@@ -102,11 +102,7 @@ void TMainForm::LoadDefinition(const TClassRegistry& registry)
     } catch (const EReadError& error) {
         if (FBoardFiles.Embedded())
             throw;
-        // "Form definition, line N: WHY" names the folder's file instead.
-        const std::string message = error.what();
-        const std::size_t why = message.find(": ");
-        throw Exception("Form definition " + FBoardFiles.PathOf(TBoardFiles::DefinitionName) + ", line " +
-                        std::to_string(error.Line()) + (why == std::string::npos ? "" : message.substr(why)));
+        throw Exception(FBoardFiles.DefinitionFault(error));
     }
 }
 

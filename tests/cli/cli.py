@@ -1,6 +1,7 @@
 """Runs the Settings program from the command line without any display and checks what it
 prints and how it ends: --help, --version, misuse, and --summary with files and values."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -151,6 +152,11 @@ with tempfile.TemporaryDirectory() as folder:
                 "    on 3 = ON\n    off 3 = OFF\n")
     empty = os.path.join(folder, "empty")
     os.mkdir(empty)
+    # A definition cut short is refused before any display is looked for.
+    cut = os.path.join(folder, "cut")
+    shutil.copytree(SECOND, cut)
+    with open(os.path.join(cut, "MainForm.dfm"), "w") as f:
+        f.write("object MainForm: TMainForm\n  Left = 1\n")
     for arguments, code, line in [
         (["--summary", "--board", SECOND, "--set", "volts=7"], 2, 'Settings: --set volts=7: "7" is not 5, 12 or 24.'),
         (["--summary", "--board", SECOND, "--set", "slot1=msata"], 2, "Settings: --set slot1=msata: unknown key."),
@@ -168,6 +174,8 @@ with tempfile.TemporaryDirectory() as folder:
          "Settings: Board declaration %s/Board.rules, line 4: switch 3 does not exist" % broken),
         # The window is not opened: the folder is refused before a display is looked for.
         (["--board", broken], 1, "Settings: Board declaration %s/Board.rules, line 4" % broken),
+        (["--board", cut], 1, "Settings: Form definition %s/MainForm.dfm, line 1: missing 'end'" % cut),
+        (["--board", empty], 1, "Settings: The board's file %s/Board.rules cannot be read" % empty),
     ]:
         result = run(*arguments)
         what = "Settings " + " ".join(arguments)
