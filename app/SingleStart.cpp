@@ -8,17 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-
-// The program's key, and for a board folder the key with its absolute path's hash, so that a
-// start for one board never hands its settings file to the window of another.
-std::string KeyFor(const std::string& boardFolder)
+std::string SingleStartKey(const std::string& boardFolder)
 {
     std::string key = ProgramInfo::ApplicationId;
     if (boardFolder.empty())
         return key;
     std::error_code error;
-    const std::string path = std::filesystem::weakly_canonical(std::filesystem::absolute(boardFolder, error), error).string();
+    std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(boardFolder, error), error);
+    const std::string path = (folder.has_filename() ? folder : folder.parent_path()).string();
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a: the same in every build
     for (unsigned char c : path)
         hash = (hash ^ c) * 1099511628211ull;
@@ -27,11 +24,9 @@ std::string KeyFor(const std::string& boardFolder)
     return key + ".board-" + hex;
 }
 
-}
-
 std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile, const std::string& boardFolder)
 {
-    auto instance = std::make_unique<TSingleInstance>(KeyFor(boardFolder));
+    auto instance = std::make_unique<TSingleInstance>(SingleStartKey(boardFolder));
     if (instance->HandOver(settingsFile))
         return nullptr;
     instance->Serve([](const std::string& file) {

@@ -11,3 +11,7 @@
 // the same for every later start for as long as it is held. Each board folder (--board) has a copy
 // of its own, apart from the embedded board's.
 std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile, const std::string& boardFolder = {});
+
+// The key of the claim: the program's, and for a board folder the program's with a hash of the
+// folder's absolute path, the same however the folder is spelt.
+std::string SingleStartKey(const std::string& boardFolder);
