@@ -4,6 +4,7 @@
 #include "controls/SetupCtrls.h"
 #include "framework/core/Files.h"
 #include "framework/core/LayerCast.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/TestSeam.h"
 #include "framework/widgets/CheckBox.h"
@@ -80,6 +81,9 @@ TEST_F(SecondBoardTest, StartsFromItsFolderWithItsPhotographAndNoneOfTheDefaultB
 {
     EXPECT_EQ(Form->BoardImage->Picture().Width(), 400);
     EXPECT_EQ(Form->BoardImage->Picture().Height(), 200);
+    // The rendering for screens of twice the density lies beside it in the folder.
+    const auto* jpeg = static_cast<const TJPEGImage*>(Form->BoardImage->Picture().Graphic());
+    EXPECT_EQ(jpeg->HighDensityImage().size(), QSize(800, 400));
     EXPECT_EQ(Form->USBRadios, nullptr);
     EXPECT_EQ(Form->USBStackTypeDips, nullptr);
     EXPECT_EQ(Form->SetSup->CardNameA(), "TEST-SUPPLY");

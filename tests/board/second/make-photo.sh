@@ -1,6 +1,6 @@
 #!/bin/bash
 # Renders board.svg (the drawing of the test supply board) into board.jpg, 400x200, the photograph
-# its form definition names. Needs rsvg-convert (librsvg2-bin), pngtopnm (netpbm) and cjpeg
+# its form definition names, and into board@2x.jpg at 800x400 for screens of twice the density. Needs rsvg-convert (librsvg2-bin), pngtopnm (netpbm) and cjpeg
 # (libjpeg-turbo-progs).
 set -euo pipefail
 
@@ -10,7 +10,13 @@ for tool in rsvg-convert pngtopnm cjpeg; do
     command -v "$tool" >/dev/null || { echo "make-photo.sh: $tool is missing" >&2; exit 1; }
 done
 
-rsvg-convert --width 400 --height 200 "$dir/board.svg" \
-    | pngtopnm \
-    | cjpeg -quality 90 -sample 1x1,1x1,1x1 -outfile "$dir/board.jpg.tmp"
-mv "$dir/board.jpg.tmp" "$dir/board.jpg"
+render() {
+    local width="$1" height="$2" output="$3"
+    rsvg-convert --width "$width" --height "$height" "$dir/board.svg" \
+        | pngtopnm \
+        | cjpeg -quality 90 -sample 1x1,1x1,1x1 -outfile "$dir/$output.tmp"
+    mv "$dir/$output.tmp" "$dir/$output"
+}
+
+render 400 200 board.jpg
+render 800 400 board@2x.jpg
