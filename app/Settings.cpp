@@ -56,12 +56,10 @@ int main(int argc, char** argv)
     });
     try {
         application.Initialize();
-        if (request.BoardFolder.empty()) {
+        if (request.BoardFolder.empty())
             application.CreateForm(MainForm);
-        } else {
-            MainForm = new TMainForm(&application, RequestedBoard(request));
-            application.SetMainForm(MainForm);
-        }
+        else
+            application.CreateForm(MainForm, RequestedBoard(request));
     } catch (const std::exception& error) {
         std::cerr << "Settings cannot start: " << error.what() << std::endl;
         application.MessageBox(std::string("Settings cannot start.\n\n") + error.what(), "Setup", MB_OK | MB_ICONERROR);

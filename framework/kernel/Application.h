@@ -64,11 +64,12 @@ public:
     void SetIdentity(const TProgramIdentity& identity);
     // The version of the toolkit the program runs on.
     static std::string ToolkitVersion();
-    // Creates a form owned by the application; the first one becomes the main form.
-    template <class T>
-    void CreateForm(T*& reference)
+    // Creates a form owned by the application, with any further constructor arguments; the first
+    // one becomes the main form.
+    template <class T, class... Arguments>
+    void CreateForm(T*& reference, Arguments&&... arguments)
     {
-        reference = new T(this);
+        reference = new T(this, std::forward<Arguments>(arguments)...);
         if (!FMainForm)
             FMainForm = reference;
     }

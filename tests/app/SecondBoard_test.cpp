@@ -39,18 +39,18 @@ class SecondBoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+        TestSeam::PretendCursorPos(TPoint{-1000, -1000});
         Open();
     }
     void TearDown() override
     {
         Close();
-        Screen->SetCursorPosOverride(std::nullopt);
+        TestSeam::PretendCursorPos(std::nullopt);
     }
     void Open()
     {
         Form = new TMainForm(Application, TBoardFiles(SECOND_BOARD_FOLDER));
-        Application->SetMainForm(Form);
+        TestSeam::SetMainForm(Form);
         Form->Show();
         Application->ProcessMessages();
         TestSeam::Widget(Form->BoardImage)->grab();
@@ -60,7 +60,7 @@ protected:
         Application->OnIdle = nullptr;
         delete Form;
         Form = nullptr;
-        Application->SetMainForm(nullptr);
+        TestSeam::SetMainForm(nullptr);
     }
     std::vector<std::string> Banks()
     {
@@ -187,7 +187,7 @@ TEST_P(BrokenBoardFolders, AreRefusedNamingTheFileAndThePlace)
         ASSERT_NE(at, std::string::npos) << c.from;
         WriteFileAtomically(path, content.replace(at, std::string(c.from).size(), c.text));
     }
-    Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+    TestSeam::PretendCursorPos(TPoint{-1000, -1000});
     try {
         TMainForm* form = new TMainForm(Application, TBoardFiles(folder));
         delete form;
@@ -201,7 +201,7 @@ TEST_P(BrokenBoardFolders, AreRefusedNamingTheFileAndThePlace)
             EXPECT_NE(message.find(expected), std::string::npos) << message << "\nlacks: " << expected;
         }
     }
-    Screen->SetCursorPosOverride(std::nullopt);
+    TestSeam::PretendCursorPos(std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
