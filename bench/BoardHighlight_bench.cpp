@@ -1,6 +1,7 @@
 #include "controls/BoardHighlight.h"
 
 #include "controls/BoardImage.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
 #include "framework/kernel/Application.h"
@@ -41,8 +42,8 @@ void BuildThreeLooks33(benchmark::State& state)
     TBoardHighlight highlight(nullptr);
     highlight.SetBounds(0, 0, 33, 33);
     for (auto _ : state) {
-        TestSeam::BuildLooks(highlight, canvas);
-        benchmark::DoNotOptimize(TestSeam::Look(highlight, hlGlow).ScanLine(16));
+        ControlsTestSeam::BuildLooks(highlight, canvas);
+        benchmark::DoNotOptimize(ControlsTestSeam::Look(highlight, hlGlow).ScanLine(16));
     }
 }
 BENCHMARK(BuildThreeLooks33);
@@ -56,7 +57,7 @@ void HoverPaint33(benchmark::State& state)
     highlight.SetBounds(10, 10, 33, 33);
     highlight.PaintOn(canvas);
     for (auto _ : state) {
-        TestSeam::SetLit(highlight, !TestSeam::Lit(highlight));
+        ControlsTestSeam::SetLit(highlight, !ControlsTestSeam::Lit(highlight));
         highlight.PaintOn(canvas);
         benchmark::DoNotOptimize(surface.constBits());
         benchmark::ClobberMemory();
@@ -114,7 +115,7 @@ void HoverRepaintOnBoard(benchmark::State& state)
     Application->ProcessMessages();
     const QRect rect(highlight->Left(), highlight->Top(), highlight->Width(), highlight->Height());
     for (auto _ : state) {
-        TestSeam::SetLit(*highlight, !TestSeam::Lit(*highlight));
+        ControlsTestSeam::SetLit(*highlight, !ControlsTestSeam::Lit(*highlight));
         TestSeam::Widget(bench.Board)->repaint(rect);
     }
 }
@@ -144,7 +145,7 @@ void ShowPopupAgain(benchmark::State& state)
     TBench bench;
     TBoardHighlight* highlight = bench.AddHighlight();
     highlight->Perform(CM_MOUSEENTER);
-    Screen->SetCursorPosOverride(TPoint{5000, 5000});
+    TestSeam::PretendCursorPos(TPoint{5000, 5000});
     for (auto _ : state) {
         state.PauseTiming();
         highlight->Perform(CM_MOUSELEAVE);
@@ -152,7 +153,7 @@ void ShowPopupAgain(benchmark::State& state)
         state.ResumeTiming();
         highlight->Perform(CM_MOUSEENTER);
     }
-    Screen->SetCursorPosOverride(std::nullopt);
+    TestSeam::PretendCursorPos(std::nullopt);
 }
 BENCHMARK(ShowPopupAgain)->Unit(benchmark::kMicrosecond);
 

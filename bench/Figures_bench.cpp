@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/DipSwitch.h"
 #include "controls/PopupForm.h"
 #include "framework/graphics/Canvas.h"
@@ -81,13 +82,13 @@ class TShownMainForm {
 public:
     TShownMainForm() : Form(std::make_unique<TMainForm>(Application))
     {
-        Application->SetMainForm(Form.get());
+        TestSeam::SetMainForm(Form.get());
         Form->Show();
         Application->ProcessMessages();
     }
     ~TShownMainForm()
     {
-        Application->SetMainForm(nullptr);
+        TestSeam::SetMainForm(nullptr);
         Form.reset();
         Application->ProcessMessages();
     }
@@ -134,13 +135,13 @@ void HighlightLooks(benchmark::State& state)
                           QRect(highlight->Left(), highlight->Top(), highlight->Width(), highlight->Height()));
     }
     TCanvas canvas(&beneath);
-    TestSeam::BuildLooks(*highlight, canvas);
+    ControlsTestSeam::BuildLooks(*highlight, canvas);
     TStepAllocations allocations;
     for (auto _ : state) {
         allocations.Start();
-        TestSeam::BuildLooks(*highlight, canvas);
+        ControlsTestSeam::BuildLooks(*highlight, canvas);
         allocations.Stop();
-        benchmark::DoNotOptimize(TestSeam::Look(*highlight, hlGlow).ScanLine(0));
+        benchmark::DoNotOptimize(ControlsTestSeam::Look(*highlight, hlGlow).ScanLine(0));
     }
     state.counters["allocations"] = allocations.PerStep(state);
 }
@@ -190,7 +191,7 @@ void PopupShowAgain(benchmark::State& state)
     TBoardHighlight* highlight = main.Highlight(static_cast<int>(state.range(0)));
     highlight->Perform(CM_MOUSEENTER);
     const TPopupForm* built = highlight->Popup();
-    Screen->SetCursorPosOverride(TPoint{5000, 5000});
+    TestSeam::PretendCursorPos(TPoint{5000, 5000});
     TStepAllocations allocations;
     int rebuilt = 0;
     for (auto _ : state) {
@@ -203,7 +204,7 @@ void PopupShowAgain(benchmark::State& state)
         allocations.Stop();
         rebuilt += highlight->Popup() != built;
     }
-    Screen->SetCursorPosOverride(std::nullopt);
+    TestSeam::PretendCursorPos(std::nullopt);
     state.counters["allocations"] = allocations.PerStep(state);
     state.counters["rebuilt"] = rebuilt;
 }

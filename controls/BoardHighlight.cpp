@@ -1,5 +1,6 @@
 #include "controls/BoardHighlight.h"
 
+#include "controls/ControlsTestSeam.h"
 #include "controls/HighlightHost.h"
 #include "controls/HighlightMenu.h"
 #include "controls/PopupForm.h"
@@ -148,9 +149,7 @@ void TBoardHighlight::ForgetLooks()
 
 void TBoardHighlight::Paint()
 {
-    if (IsDesigning()) {
-        BuildLooks(Canvas());
-    } else if (!FLooksBuilt) {
+    if (!FLooksBuilt) {
         // A board that has just changed its size paints this pass on a picture of its old size:
         // the looks wait for a paint that shows all of the ring the board shows.
         if (!CanvasHoldsAllShown(*this, Canvas())) {
@@ -462,8 +461,6 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
     if (panel && PanelTakenByOther(panel))
         return;
     LinkPanel(panel);
-    if (panel && IsDesigning() && !IsLoading())
-        OfferPanelToLinked(panel);
 }
 
 void TBoardHighlight::LinkPanel(TRadioPanel* panel)
@@ -478,28 +475,11 @@ bool TBoardHighlight::PanelTakenByOther(TRadioPanel* panel) const
         return false;
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const auto* other = LayerCast<TBoardHighlight>(parent->Controls(i));
-        if (!other || other == this)
-            continue;
-        if (other->FRadioPanel.Get() != panel || (other->FTitle == FTitle && other->FHighlightType == FHighlightType))
-            continue;
-        if (parent->IsDesigning())
-            Application->MessageBox(panel->Name() + " has already been assigned to " + other->Name() + ".", "Error",
-                                    MB_OK | MB_ICONERROR);
-        return true;
+        if (other && other != this && other->FRadioPanel.Get() == panel
+            && (other->FTitle != FTitle || other->FHighlightType != FHighlightType))
+            return true;
     }
     return false;
-}
-
-void TBoardHighlight::OfferPanelToLinked(TRadioPanel* panel)
-{
-    for (TBoardHighlight* other : LinkedHighlights()) {
-        if (other == this || other->FRadioPanel.Get() == panel)
-            continue;
-        const std::string question =
-            Name() + "'s RadioPanel property changed. Synchronize linked component " + other->Name() + "?";
-        if (Application->MessageBox(question, "Confirm", MB_YESNO | MB_ICONQUESTION) == IDYES)
-            other->LinkPanel(panel);
-    }
 }
 
 std::string TBoardHighlight::AccessibleName() const
@@ -546,67 +526,67 @@ void TBoardHighlight::RegisterClass(TClassRegistry& registry)
         .String("Title", &TBoardHighlight::SetTitle);
 }
 
-const std::string& TestSeam::DisplayTitle(const TBoardHighlight& highlight)
+const std::string& ControlsTestSeam::DisplayTitle(const TBoardHighlight& highlight)
 {
     return highlight.FDisplayTitle;
 }
 
-const std::string& TestSeam::NameStem(const TBoardHighlight& highlight)
+const std::string& ControlsTestSeam::NameStem(const TBoardHighlight& highlight)
 {
     return highlight.FNameStem;
 }
 
-const TKindLook& TestSeam::Kind(const TBoardHighlight& highlight)
+const TKindLook& ControlsTestSeam::Kind(const TBoardHighlight& highlight)
 {
     return highlight.FKind;
 }
 
-const TBitmap& TestSeam::Look(const TBoardHighlight& highlight, THighlightLook look)
+const TBitmap& ControlsTestSeam::Look(const TBoardHighlight& highlight, THighlightLook look)
 {
     return highlight.FLooks[look];
 }
 
-bool TestSeam::LooksBuilt(const TBoardHighlight& highlight)
+bool ControlsTestSeam::LooksBuilt(const TBoardHighlight& highlight)
 {
     return highlight.FLooksBuilt;
 }
 
-void TestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source)
+void ControlsTestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source)
 {
     highlight.BuildLooks(source);
 }
 
-bool TestSeam::Lit(const TBoardHighlight& highlight)
+bool ControlsTestSeam::Lit(const TBoardHighlight& highlight)
 {
     return highlight.FLit;
 }
 
-bool TestSeam::Active(const TBoardHighlight& highlight)
+bool ControlsTestSeam::Active(const TBoardHighlight& highlight)
 {
     return highlight.FActive;
 }
 
-bool TestSeam::Pinned(const TBoardHighlight& highlight)
+bool ControlsTestSeam::Pinned(const TBoardHighlight& highlight)
 {
     return highlight.FPinned;
 }
 
-void TestSeam::SetLit(TBoardHighlight& highlight, bool lit)
+void ControlsTestSeam::SetLit(TBoardHighlight& highlight, bool lit)
 {
     highlight.SetLit(lit);
 }
 
-void TestSeam::SetActive(TBoardHighlight& highlight, bool active)
+void ControlsTestSeam::SetActive(TBoardHighlight& highlight, bool active)
 {
     highlight.SetActive(active);
 }
 
-std::vector<TBoardHighlight*> TestSeam::LinkedHighlights(const TBoardHighlight& highlight)
+std::vector<TBoardHighlight*> ControlsTestSeam::LinkedHighlights(const TBoardHighlight& highlight)
 {
     return highlight.LinkedHighlights();
 }
 
-void TestSeam::CheckMenuEntry(TBoardHighlight& highlight, bool checked)
+void ControlsTestSeam::CheckMenuEntry(TBoardHighlight& highlight, bool checked)
 {
     highlight.CheckMenuEntry(checked);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/HighlightLooks.h"
-#include "controls/TestSeam.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
@@ -82,19 +81,7 @@ protected:
     void Paint() override;
 
 private:
-    friend const std::string& TestSeam::DisplayTitle(const TBoardHighlight& highlight);
-    friend const std::string& TestSeam::NameStem(const TBoardHighlight& highlight);
-    friend const TKindLook& TestSeam::Kind(const TBoardHighlight& highlight);
-    friend const TBitmap& TestSeam::Look(const TBoardHighlight& highlight, THighlightLook look);
-    friend bool TestSeam::LooksBuilt(const TBoardHighlight& highlight);
-    friend void TestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source);
-    friend bool TestSeam::Lit(const TBoardHighlight& highlight);
-    friend bool TestSeam::Active(const TBoardHighlight& highlight);
-    friend bool TestSeam::Pinned(const TBoardHighlight& highlight);
-    friend void TestSeam::SetLit(TBoardHighlight& highlight, bool lit);
-    friend void TestSeam::SetActive(TBoardHighlight& highlight, bool active);
-    friend std::vector<TBoardHighlight*> TestSeam::LinkedHighlights(const TBoardHighlight& highlight);
-    friend void TestSeam::CheckMenuEntry(TBoardHighlight& highlight, bool checked);
+    friend struct ControlsTestSeam;
 
     void SetLit(bool lit);
     void SetActive(bool active);
@@ -137,7 +124,6 @@ private:
     void BuildPopup();
     void Step(int delta);
     bool PanelTakenByOther(TRadioPanel* panel) const;
-    void OfferPanelToLinked(TRadioPanel* panel);
 
     TBitmap FLooks[3];
     THighlightType FHighlightType = htSettings;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controls/HighlightHost.h"
-#include "controls/TestSeam.h"
 #include "framework/core/FreeWatch.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Picture.h"
@@ -55,6 +54,7 @@ public:
     // window's client area holds the picture, else the factor by which the picture, the children's
     // places and sizes and the popups' offsets from the board are all reduced.
     double Fit() const override { return FFit; }
+
     void SetBounds(int left, int top, int width, int height) override;
     void WndProc(TMessage& message) override;
 
@@ -74,15 +74,10 @@ protected:
     void Shown() override;
 
 private:
-    friend bool TestSeam::PositionRecorded(const TBoardImage& board);
-    friend bool TestSeam::Opaque(const TBoardImage& board);
-    friend TRect TestSeam::DestRect(const TBoardImage& board);
-    friend std::uintptr_t TestSeam::Palette(const TBoardImage& board);
+    friend struct ControlsTestSeam;
 
     TRect DestRect() const;
-    std::uintptr_t GetPalette() const;
     void PictureChanged();
-    bool DoPaletteRealize();
     void CanAutoSize(int& width, int& height) const;
     void OpenFirstHighlight(TMessage& message);
     // Reduces the board to the client area of the given size when the picture is larger.

@@ -1,5 +1,6 @@
 #include "controls/PopupForm.h"
 
+#include "controls/ControlsTestSeam.h"
 #include "controls/RadioPanel.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
@@ -256,12 +257,12 @@ void TPopupForm::WndProc(TMessage& message)
     TForm::WndProc(message);
 }
 
-bool TestSeam::CloseOnLeave(const TPopupForm& popup)
+bool ControlsTestSeam::CloseOnLeave(const TPopupForm& popup)
 {
     return popup.FCloseOnLeave;
 }
 
-bool TestSeam::AwaitingPointer(const TPopupForm& popup)
+bool ControlsTestSeam::AwaitingPointer(const TPopupForm& popup)
 {
     return popup.FAwaitingPointer;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/TestSeam.h"
 #include "framework/kernel/Form.h"
 
 #include <functional>
@@ -76,8 +75,7 @@ protected:
     void FrameChanged() override;
 
 private:
-    friend bool TestSeam::CloseOnLeave(const TPopupForm& popup);
-    friend bool TestSeam::AwaitingPointer(const TPopupForm& popup);
+    friend struct ControlsTestSeam;
 
     TButton* NewButton(const std::string& name, const std::string& caption, int left, TAnchors anchors,
                        const TNotifyEvent& event);

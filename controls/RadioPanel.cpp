@@ -1,5 +1,6 @@
 #include "controls/RadioPanel.h"
 
+#include "controls/ControlsTestSeam.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/widgets/EnumNames.h"
 
@@ -18,16 +19,6 @@ void TRadioPanel::SetFinalAnchors(TAnchors anchors)
     FFinalAnchors = anchors;
 }
 
-void TRadioPanel::Paint()
-{
-    // A form designer shows the panel's content only inside its popup.
-    if (IsDesigning() && !FDesignHidden) {
-        FDesignHidden = true;
-        SetVisible(false);
-    }
-    TCustomPanel::Paint();
-}
-
 void TRadioPanel::RegisterClass(TClassRegistry& registry)
 {
     registry.Register<TRadioPanel>()
@@ -42,12 +33,7 @@ void TRadioPanel::RegisterClass(TClassRegistry& registry)
         .Rejected("Caption", "A radio panel shows no caption; put a label on it instead.");
 }
 
-bool TestSeam::InPopup(const TRadioPanel& panel)
+bool ControlsTestSeam::InPopup(const TRadioPanel& panel)
 {
     return panel.FInPopup;
-}
-
-bool TestSeam::DesignHidden(const TRadioPanel& panel)
-{
-    return panel.FDesignHidden;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/TestSeam.h"
 #include "framework/core/Strings.h"
 #include "framework/kernel/Panel.h"
 
@@ -33,17 +32,12 @@ public:
 
     static void RegisterClass(TClassRegistry& registry);
 
-protected:
-    void Paint() override;
-
 private:
-    friend bool TestSeam::InPopup(const TRadioPanel& panel);
-    friend bool TestSeam::DesignHidden(const TRadioPanel& panel);
+    friend struct ControlsTestSeam;
 
     bool FRadioEnabled = false;
     TStrings FLines;
     int FMemoHeight = 58;
-    bool FDesignHidden = false;
     TAnchors FFinalAnchors = akLeft | akTop;
     bool FInPopup = false;
 };

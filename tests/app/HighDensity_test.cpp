@@ -1,5 +1,6 @@
 // Runs at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, see tests/CMakeLists.txt).
 #include "app/MainForm.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/SetupCtrls.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Resources.h"
@@ -234,9 +235,9 @@ class HighDensityMainForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+        TestSeam::PretendCursorPos(TPoint{-1000, -1000});
         Form = new TMainForm(Application);
-        Application->SetMainForm(Form);
+        TestSeam::SetMainForm(Form);
         // A window that holds the photograph at its designed size (the offscreen screen is only
         // 400 x 300 pixels at this density; a smaller window draws the board smaller to fit).
         Form->SetWindowState(wsNormal);
@@ -253,8 +254,8 @@ protected:
     {
         Application->OnIdle = nullptr;
         delete Form;
-        Application->SetMainForm(nullptr);
-        Screen->SetCursorPosOverride(std::nullopt);
+        TestSeam::SetMainForm(nullptr);
+        TestSeam::PretendCursorPos(std::nullopt);
     }
 
     std::vector<TBoardHighlight*> Highlights() const
@@ -316,10 +317,10 @@ TEST_F(HighDensityMainForm, ThePhotographComesFromTheDoubleDensityRendering)
 TEST_F(HighDensityMainForm, RingsAreBlendedAtDeviceResolutionFromThePictureBeneath)
 {
     for (const TBoardHighlight* highlight : Highlights()) {
-        const TKindLook& kind = TestSeam::Kind(*highlight);
+        const TKindLook& kind = ControlsTestSeam::Kind(*highlight);
         const float opacities[] = {kind.Resting, kind.Lit, kind.Glow};
         for (THighlightLook look : {hlResting, hlLit, hlGlow}) {
-            const TBitmap& built = TestSeam::Look(*highlight, look);
+            const TBitmap& built = ControlsTestSeam::Look(*highlight, look);
             ASSERT_EQ(built.PixelWidth(), highlight->Width() * Ratio) << highlight->Name();
             ASSERT_EQ(built.PixelHeight(), highlight->Height() * Ratio) << highlight->Name();
             TBitmap expected;
@@ -335,7 +336,7 @@ TEST_F(HighDensityMainForm, RingsAreBlendedAtDeviceResolutionFromThePictureBenea
             EXPECT_EQ(different, 0) << highlight->Name() << " look " << look;
         }
         // On screen the resting look, device pixel for device pixel.
-        const TBitmap& resting = TestSeam::Look(*highlight, hlResting);
+        const TBitmap& resting = ControlsTestSeam::Look(*highlight, hlResting);
         int different = 0;
         for (int y = 0; y < resting.PixelHeight(); ++y)
             for (int x = 0; x < resting.PixelWidth(); ++x)

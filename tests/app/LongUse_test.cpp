@@ -4,6 +4,7 @@
 // MODEL_SEED (first seed), MODEL_RUNS and MODEL_STEPS (steps of all runs together) steer the run.
 // A failing run prints its seed and the shortest list of steps that still fails.
 #include "app/MainForm.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/SetupCtrls.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
@@ -309,9 +310,9 @@ class TProgram : public TLayout {
 public:
     TProgram()
     {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+        TestSeam::PretendCursorPos(TPoint{-1000, -1000});
         Form = new TMainForm(Application);
-        Application->SetMainForm(Form);
+        TestSeam::SetMainForm(Form);
         Form->Show();
         Settle();
         TestSeam::Widget(Form)->grab(); // the first paint: the circles build their looks and menu entries
@@ -328,8 +329,8 @@ public:
     {
         Application->OnIdle = nullptr;
         delete Form;
-        Application->SetMainForm(nullptr);
-        Screen->SetCursorPosOverride(std::nullopt);
+        TestSeam::SetMainForm(nullptr);
+        TestSeam::PretendCursorPos(std::nullopt);
         QCoreApplication::processEvents();
     }
     TProgram(const TProgram&) = delete;
@@ -400,7 +401,7 @@ public:
 
     void PointAt(TPoint p)
     {
-        Screen->SetCursorPosOverride(p);
+        TestSeam::PretendCursorPos(p);
         Settle();
     }
     // Events, an idle moment, then the events that followed: activation, and the repaints after it.
@@ -461,7 +462,7 @@ std::optional<std::string> ShownLookMismatch(const TProgram& program, int h, THi
 {
     const QImage shown = program.ShownCircle(h);
     for (THighlightLook look : {hlResting, hlLit, hlGlow}) {
-        const QImage& prepared = TestSeam::Look(*program.Highlights[h], look).Image();
+        const QImage& prepared = ControlsTestSeam::Look(*program.Highlights[h], look).Image();
         bool same = shown.size() == prepared.size();
         for (int y = 0; same && y < shown.height(); ++y)
             for (int x = 0; same && x < shown.width(); ++x)
@@ -500,10 +501,10 @@ std::optional<std::string> Compare(const TProgram& program, const TModel& model)
         const TPopupForm* popup = highlight->Popup();
         const bool shown = popup && popup->Visible();
         Differ(out, name + " shown", shown, expected.shown);
-        Differ(out, name + " lit", TestSeam::Lit(*highlight), expected.lit);
+        Differ(out, name + " lit", ControlsTestSeam::Lit(*highlight), expected.lit);
         if (shown && expected.shown) {
-            Differ(out, name + " pinned", TestSeam::Pinned(*highlight), expected.pinned);
-            Differ(out, name + " closes on leaving", TestSeam::CloseOnLeave(*popup), expected.closeOnLeave);
+            Differ(out, name + " pinned", ControlsTestSeam::Pinned(*highlight), expected.pinned);
+            Differ(out, name + " closes on leaving", ControlsTestSeam::CloseOnLeave(*popup), expected.closeOnLeave);
         }
         const TMenuItem* entry = program.SettingsEntry(h);
         Differ(out, name + " menu entry checked", entry && entry->Checked(), model.Checked(h));

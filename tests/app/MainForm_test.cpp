@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/SetupCtrls.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
@@ -62,7 +63,7 @@ protected:
         std::set<std::string> open;
         for (const TBoardHighlight* highlight : {Form->USBStackTypeHighlight, Form->ModeHighlight, Form->WirelessHighlight})
             if (PopupShown(highlight))
-                open.insert(TestSeam::DisplayTitle(*highlight));
+                open.insert(ControlsTestSeam::DisplayTitle(*highlight));
         return open;
     }
 
@@ -373,7 +374,7 @@ TEST_F(MainFormTest, TheFirstIdleMomentLeadsThroughTheHelpToTheFirstPopup)
     Application->ProcessMessages();
     EXPECT_FALSE(help->Visible());
     EXPECT_EQ(OpenPopups(), std::set<std::string>{"USB  CPU Type"});
-    EXPECT_TRUE(TestSeam::Pinned(*Form->USBStackTypeHighlight));
+    EXPECT_TRUE(ControlsTestSeam::Pinned(*Form->USBStackTypeHighlight));
     EXPECT_TRUE(SettingsEntry(Form->USBStackTypeHighlight->Title())->Checked());
 }
 
@@ -608,7 +609,7 @@ TEST_F(MainFormTest, AboutShowsNameVersionBoardToolkitAndLicence)
     std::string text, caption;
     unsigned flags = 0;
     int boxes = 0;
-    Application->SetMessageBoxHandler([&](const std::string& t, const std::string& c, unsigned f) {
+    TestSeam::AnswerMessageBoxes([&](const std::string& t, const std::string& c, unsigned f) {
         text = t;
         caption = c;
         flags = f;
@@ -616,7 +617,7 @@ TEST_F(MainFormTest, AboutShowsNameVersionBoardToolkitAndLicence)
         return IDOK;
     });
     Form->AboutSetup1->Click();
-    Application->SetMessageBoxHandler(nullptr);
+    TestSeam::AnswerMessageBoxes(nullptr);
     ASSERT_EQ(boxes, 1);
     EXPECT_EQ(caption, "About Setup");
     EXPECT_EQ(flags, MB_OK | MB_USERICON);
@@ -647,7 +648,7 @@ TEST_F(MainFormTest, EveryWindowShowsTheProgramIcon)
 TEST_F(MainFormTest, ExitEndsTheProgramWithoutAQuestion)
 {
     int boxes = 0;
-    Application->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+    TestSeam::AnswerMessageBoxes([&](const std::string&, const std::string&, unsigned) {
         ++boxes;
         return IDOK;
     });
@@ -655,7 +656,7 @@ TEST_F(MainFormTest, ExitEndsTheProgramWithoutAQuestion)
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(boxes, 0);
-    Application->SetMessageBoxHandler(nullptr);
+    TestSeam::AnswerMessageBoxes(nullptr);
 }
 
 }

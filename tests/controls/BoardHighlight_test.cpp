@@ -1,9 +1,9 @@
 #include "controls/BoardHighlight.h"
 
 #include "controls/BoardImage.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
-#include "controls/TestSeam.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
@@ -63,18 +63,18 @@ TEST(BoardHighlightDefaults, NewHighlightIsAYellowSettingsRingThatOpensAPopup)
     EXPECT_EQ(highlight.Height(), 65);
     EXPECT_EQ(highlight.HighlightType(), htSettings);
     EXPECT_EQ(highlight.KindColor(), clYellow);
-    EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Resting, 0.5f);
-    EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Glow, 1.0f);
-    EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Lit, 0.75f);
+    EXPECT_FLOAT_EQ(ControlsTestSeam::Kind(highlight).Resting, 0.5f);
+    EXPECT_FLOAT_EQ(ControlsTestSeam::Kind(highlight).Glow, 1.0f);
+    EXPECT_FLOAT_EQ(ControlsTestSeam::Kind(highlight).Lit, 0.75f);
     EXPECT_TRUE(highlight.CreatePopup());
-    EXPECT_FALSE(TestSeam::Lit(highlight));
-    EXPECT_FALSE(TestSeam::Active(highlight));
-    EXPECT_FALSE(TestSeam::Pinned(highlight));
+    EXPECT_FALSE(ControlsTestSeam::Lit(highlight));
+    EXPECT_FALSE(ControlsTestSeam::Active(highlight));
+    EXPECT_FALSE(ControlsTestSeam::Pinned(highlight));
     EXPECT_EQ(highlight.Popup(), nullptr);
     EXPECT_EQ(highlight.Menu(), nullptr);
     EXPECT_EQ(highlight.RadioPanel(), nullptr);
     EXPECT_TRUE(highlight.Title().empty());
-    EXPECT_EQ(LookFor(TestSeam::Lit(highlight), TestSeam::Active(highlight)), hlResting);
+    EXPECT_EQ(LookFor(ControlsTestSeam::Lit(highlight), ControlsTestSeam::Active(highlight)), hlResting);
 }
 
 struct KindCase {
@@ -96,9 +96,9 @@ TEST(BoardHighlightKinds, WritingTheKindSetsColourAndOpacities)
         highlight.SetHighlightType(c.kind);
         EXPECT_EQ(highlight.HighlightType(), c.kind);
         EXPECT_EQ(highlight.KindColor(), c.color);
-        EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Resting, c.resting);
-        EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Glow, c.glow);
-        EXPECT_FLOAT_EQ(TestSeam::Kind(highlight).Lit, c.lit);
+        EXPECT_FLOAT_EQ(ControlsTestSeam::Kind(highlight).Resting, c.resting);
+        EXPECT_FLOAT_EQ(ControlsTestSeam::Kind(highlight).Glow, c.glow);
+        EXPECT_FLOAT_EQ(ControlsTestSeam::Kind(highlight).Lit, c.lit);
     }
 }
 
@@ -130,8 +130,8 @@ TEST(BoardHighlightTitle, DisplayTitleAndNameStemFollowTheTitle)
         SCOPED_TRACE(c.title);
         highlight.SetTitle(c.title);
         EXPECT_EQ(highlight.Title(), c.title);
-        EXPECT_EQ(TestSeam::DisplayTitle(highlight), c.display);
-        EXPECT_EQ(TestSeam::NameStem(highlight), c.stem);
+        EXPECT_EQ(ControlsTestSeam::DisplayTitle(highlight), c.display);
+        EXPECT_EQ(ControlsTestSeam::NameStem(highlight), c.stem);
         // A screen reader says the title as the menu entry shows it.
         EXPECT_EQ(highlight.AccessibleName(), c.spoken);
     }
@@ -227,9 +227,9 @@ protected:
 TEST_F(BoardHighlightTest, FirstPaintBuildsTheLooksFromTheBlackPictureBeneath)
 {
     TBoardHighlight* h = Board.AddHighlight("PowerHighlight", "Power", Bounds(300, 100, 33, 33));
-    EXPECT_FALSE(TestSeam::LooksBuilt(*h));
+    EXPECT_FALSE(ControlsTestSeam::LooksBuilt(*h));
     Board.Paint();
-    ASSERT_TRUE(TestSeam::LooksBuilt(*h));
+    ASSERT_TRUE(ControlsTestSeam::LooksBuilt(*h));
     struct Case {
         THighlightLook look;
         int x, y;
@@ -240,10 +240,10 @@ TEST_F(BoardHighlightTest, FirstPaintBuildsTheLooksFromTheBlackPictureBeneath)
         {hlLit, 30, 16, 0xBFBF00u},     {hlGlow, 30, 16, 0xFFFFFFu},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Rgb(TestSeam::Look(*h, c.look), c.x, c.y), c.rgb) << c.look << " at " << c.x << "," << c.y;
+        EXPECT_EQ(Rgb(ControlsTestSeam::Look(*h, c.look), c.x, c.y), c.rgb) << c.look << " at " << c.x << "," << c.y;
     for (THighlightLook look : {hlResting, hlLit, hlGlow})
         for (TPoint p : {TPoint{0, 0}, TPoint{32, 0}, TPoint{0, 32}, TPoint{32, 32}, TPoint{32, 16}})
-            EXPECT_EQ(TestSeam::Look(*h, look).ScanLine(p.Y)[p.X], Black) << look << " at " << p.X << "," << p.Y;
+            EXPECT_EQ(ControlsTestSeam::Look(*h, look).ScanLine(p.Y)[p.X], Black) << look << " at " << p.X << "," << p.Y;
 }
 
 TEST_F(BoardHighlightTest, PaintShowsTheLookThatTheFlagsPick)
@@ -258,8 +258,8 @@ TEST_F(BoardHighlightTest, PaintShowsTheLookThatTheFlagsPick)
     const Case cases[] = {{false, false, 0x808000u}, {true, false, 0xBFBF00u}, {false, true, 0xBFBF00u},
                           {true, true, 0xFFFFFFu}};
     for (const Case& c : cases) {
-        TestSeam::SetLit(*h, c.lit);
-        TestSeam::SetActive(*h, c.active);
+        ControlsTestSeam::SetLit(*h, c.lit);
+        ControlsTestSeam::SetActive(*h, c.active);
         const QImage image = Board.Grab();
         // Opaque on the screen, also where the look holds white with an empty fourth byte.
         EXPECT_EQ(image.pixel(h->Left() + 30, h->Top() + 16), 0xFF000000u | c.rgb) << c.lit << c.active;
@@ -278,11 +278,11 @@ TEST_F(BoardHighlightTest, LooksKeepThePictureOfTheFirstPaint)
     TPicture picture;
     picture.SetGraphic(std::move(white));
     Board.Board->SetPicture(picture);
-    TestSeam::SetLit(*h, true);
+    ControlsTestSeam::SetLit(*h, true);
     const QImage image = Board.Grab();
     EXPECT_EQ(image.pixel(h->Left() - 1, h->Top()) & 0xFFFFFFu, 0xFFFFFFu) << "the board shows its new picture";
     EXPECT_EQ(image.pixel(h->Left(), h->Top()) & 0xFFFFFFu, 0u) << "the corner keeps the old picture";
-    EXPECT_EQ(Rgb(TestSeam::Look(*h, hlLit), 30, 16), 0xBFBF00u);
+    EXPECT_EQ(Rgb(ControlsTestSeam::Look(*h, hlLit), 30, 16), 0xBFBF00u);
 }
 
 // A host form's stand-in: publishes the handler that a definition's event names.
@@ -333,7 +333,7 @@ TEST_F(BoardHighlightTest, RegisteredClassReadsItsProperties)
     EXPECT_EQ(h->HighlightType(), htCalibration);
     EXPECT_EQ(h->KindColor(), clRed);
     EXPECT_EQ(h->RadioPanel(), form.FindComponent("Panel1"));
-    EXPECT_EQ(TestSeam::DisplayTitle(*h), "Type");
+    EXPECT_EQ(ControlsTestSeam::DisplayTitle(*h), "Type");
     ASSERT_TRUE(h->OnMouseMove);
     h->MouseMove(0, 1, 1);
     EXPECT_EQ(form.Moves, 1);
@@ -444,8 +444,8 @@ protected:
     PopupState State() const
     {
         const TPopupForm* popup = H->Popup();
-        return {popup && popup->Visible() && popup->Showing(), TestSeam::Pinned(*H), popup && TestSeam::CloseOnLeave(*popup),
-                TestSeam::Lit(*H), Entry()->Checked()};
+        return {popup && popup->Visible() && popup->Showing(), ControlsTestSeam::Pinned(*H), popup && ControlsTestSeam::CloseOnLeave(*popup),
+                ControlsTestSeam::Lit(*H), Entry()->Checked()};
     }
 
     THighlightBoard Board;
@@ -490,12 +490,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PopupWalkTest, PopupActivationLightsTheGlowAndDeactivationEndsIt)
 {
     Do(Enter);
-    ASSERT_TRUE(TestSeam::Active(*H)) << "a new popup takes the focus";
-    EXPECT_EQ(LookFor(TestSeam::Lit(*H), TestSeam::Active(*H)), hlGlow);
+    ASSERT_TRUE(ControlsTestSeam::Active(*H)) << "a new popup takes the focus";
+    EXPECT_EQ(LookFor(ControlsTestSeam::Lit(*H), ControlsTestSeam::Active(*H)), hlGlow);
     Do(ClickIt);
     Do(Done);
-    EXPECT_FALSE(TestSeam::Active(*H)) << "the hidden popup is no longer the active window";
-    EXPECT_EQ(LookFor(TestSeam::Lit(*H), TestSeam::Active(*H)), hlResting);
+    EXPECT_FALSE(ControlsTestSeam::Active(*H)) << "the hidden popup is no longer the active window";
+    EXPECT_EQ(LookFor(ControlsTestSeam::Lit(*H), ControlsTestSeam::Active(*H)), hlResting);
 }
 
 TEST_F(PopupWalkTest, PointerTrackingAtIdleTimeDrivesTheWalk)
@@ -510,10 +510,10 @@ TEST_F(PopupWalkTest, PointerTrackingAtIdleTimeDrivesTheWalk)
     TPopupForm* popup = H->Popup();
     auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
     idleAt(memo->ClientToScreen({20, 20}));
-    EXPECT_EQ(Application->MouseControl(), memo);
+    EXPECT_EQ(TestSeam::MouseControl(), memo);
     EXPECT_EQ(State(), PinnedInside);
     idleAt(popup->DoneButton()->ClientToScreen({5, 5}));
-    EXPECT_EQ(Application->MouseControl(), popup->DoneButton());
+    EXPECT_EQ(TestSeam::MouseControl(), popup->DoneButton());
     EXPECT_EQ(State(), PinnedInside) << "moving between the popup's controls keeps it";
     idleAt(Panel->ClientToScreen({200, 100}));
     EXPECT_EQ(State(), PinnedInside);
@@ -527,12 +527,12 @@ class PointerEventWalkTest : public PopupWalkTest {
 protected:
     void SetUp() override
     {
-        Application->SetWindowPositionsKnownOverride(false);
+        TestSeam::PretendWindowPositionsKnown(false);
         PopupWalkTest::SetUp();
         THighlightBoard::PointAway();
     }
 
-    void TearDown() override { Application->SetWindowPositionsKnownOverride(std::nullopt); }
+    void TearDown() override { TestSeam::PretendWindowPositionsKnown(std::nullopt); }
 
     // A pointer move that the window system delivers to the window of a control, at a point of the
     // control, then the idle step.
@@ -579,12 +579,12 @@ TEST_F(PointerEventWalkTest, WalkingFromTheRingIntoThePopupPinsItAndLeavingItClo
     TPopupForm* popup = H->Popup();
     MoveOver(Board.Board, {OnRing().X, OnRing().Y + 60});
     EXPECT_EQ(State(), Hovered) << "off the ring the popup waits for the pointer";
-    EXPECT_TRUE(TestSeam::AwaitingPointer(*popup));
+    EXPECT_TRUE(ControlsTestSeam::AwaitingPointer(*popup));
     LeaveWindow(Board.Board);
     MoveOver(static_cast<TWinControl*>(popup->FindComponent("StatusMemo")), {20, 20});
     EXPECT_EQ(Application->PointerForm(), popup);
     EXPECT_EQ(State(), PinnedInside);
-    EXPECT_FALSE(TestSeam::AwaitingPointer(*popup));
+    EXPECT_FALSE(ControlsTestSeam::AwaitingPointer(*popup));
     MoveOver(popup->DoneButton(), {5, 5});
     EXPECT_EQ(State(), PinnedInside) << "moving between the popup's controls keeps it";
     WaitPastTheGraceTime();
@@ -612,7 +612,7 @@ TEST_F(PointerEventWalkTest, BackOnTheRingWithinTheGraceTimeTheHoveredPopupStays
     MoveOver(Board.Board, OnRing());
     WaitPastTheGraceTime();
     EXPECT_EQ(State(), Hovered);
-    EXPECT_FALSE(TestSeam::AwaitingPointer(*H->Popup()));
+    EXPECT_FALSE(ControlsTestSeam::AwaitingPointer(*H->Popup()));
     MoveOver(Board.Board, {OnRing().X - 30, OnRing().Y});
     WaitPastTheGraceTime();
     EXPECT_EQ(State(), HiddenUnpinned);
@@ -622,10 +622,10 @@ TEST_F(PopupWalkTest, CreatePopupOffLightsButBuildsNoPopup)
 {
     H->SetCreatePopup(false);
     Do(Enter);
-    EXPECT_TRUE(TestSeam::Lit(*H));
+    EXPECT_TRUE(ControlsTestSeam::Lit(*H));
     EXPECT_EQ(H->Popup(), nullptr);
     H->Perform(CM_MOUSELEAVE);
-    EXPECT_TRUE(TestSeam::Lit(*H)) << "only a closing popup clears the lit flag";
+    EXPECT_TRUE(ControlsTestSeam::Lit(*H)) << "only a closing popup clears the lit flag";
 }
 
 TEST_F(PopupWalkTest, AccessibilityShowsAPushButtonCheckedWhilePinned)
@@ -660,13 +660,13 @@ TEST_F(PopupWalkTest, ClickFiresOnClickOnceBeforePinning)
     H->OnClick = [&](TObject* sender) {
         ++clicks;
         EXPECT_EQ(sender, H);
-        pinnedDuringClick = TestSeam::Pinned(*H);
+        pinnedDuringClick = ControlsTestSeam::Pinned(*H);
     };
     Do(Enter);
     Do(ClickIt);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(pinnedDuringClick);
-    EXPECT_TRUE(TestSeam::Pinned(*H));
+    EXPECT_TRUE(ControlsTestSeam::Pinned(*H));
 }
 
 TEST_F(PopupWalkTest, FirstHighlightRequestOpensThePopupPinned)
@@ -675,7 +675,7 @@ TEST_F(PopupWalkTest, FirstHighlightRequestOpensThePopupPinned)
     Board.Board->Perform(WM_FIRSTHIGHLIGHT);
     THighlightBoard::ProcessMessages();
     EXPECT_EQ(State(), Pinned);
-    EXPECT_TRUE(TestSeam::Active(*H));
+    EXPECT_TRUE(ControlsTestSeam::Active(*H));
 }
 
 // ---- Linked highlights -------------------------------------------------------------------
@@ -702,8 +702,8 @@ protected:
 
 TEST_F(LinkedHighlightTest, LinkedHighlightsAreThoseOfEqualTitleAndKind)
 {
-    EXPECT_EQ(TestSeam::LinkedHighlights(*B), (std::vector<TBoardHighlight*>{A, B, C}));
-    EXPECT_EQ(TestSeam::LinkedHighlights(*OtherKind), (std::vector<TBoardHighlight*>{OtherKind}));
+    EXPECT_EQ(ControlsTestSeam::LinkedHighlights(*B), (std::vector<TBoardHighlight*>{A, B, C}));
+    EXPECT_EQ(ControlsTestSeam::LinkedHighlights(*OtherKind), (std::vector<TBoardHighlight*>{OtherKind}));
 }
 
 TEST_F(LinkedHighlightTest, WhicheverIsEnteredFirstBuildsTheSharedPopup)
@@ -714,21 +714,21 @@ TEST_F(LinkedHighlightTest, WhicheverIsEnteredFirstBuildsTheSharedPopup)
     ASSERT_NE(B->Popup(), nullptr);
     EXPECT_EQ(A->Popup(), nullptr);
     EXPECT_EQ(C->Popup(), nullptr);
-    EXPECT_TRUE(TestSeam::Lit(*A) && TestSeam::Lit(*B) && TestSeam::Lit(*C)) << "the group lights up together";
-    EXPECT_FALSE(TestSeam::Lit(*Other) || TestSeam::Lit(*OtherKind));
-    EXPECT_TRUE(TestSeam::Active(*A) && TestSeam::Active(*B) && TestSeam::Active(*C));
+    EXPECT_TRUE(ControlsTestSeam::Lit(*A) && ControlsTestSeam::Lit(*B) && ControlsTestSeam::Lit(*C)) << "the group lights up together";
+    EXPECT_FALSE(ControlsTestSeam::Lit(*Other) || ControlsTestSeam::Lit(*OtherKind));
+    EXPECT_TRUE(ControlsTestSeam::Active(*A) && ControlsTestSeam::Active(*B) && ControlsTestSeam::Active(*C));
 
     THighlightBoard::PointAt(A->ClientToScreen({-10, 5}));
     A->Perform(CM_MOUSELEAVE);
     THighlightBoard::ProcessMessages();
     EXPECT_FALSE(B->Popup()->Visible()) << "leaving any linked highlight reaches the popup's owner";
-    EXPECT_FALSE(TestSeam::Lit(*A) || TestSeam::Lit(*B) || TestSeam::Lit(*C)) << "closing unlights the group";
+    EXPECT_FALSE(ControlsTestSeam::Lit(*A) || ControlsTestSeam::Lit(*B) || ControlsTestSeam::Lit(*C)) << "closing unlights the group";
 
     THighlightBoard::PointAt(C->ClientToScreen({5, 5}));
     C->Perform(CM_MOUSEENTER);
     EXPECT_EQ(C->Popup(), nullptr) << "the owner's window serves C too";
     EXPECT_TRUE(B->Popup()->Visible());
-    EXPECT_TRUE(TestSeam::Lit(*A) && TestSeam::Lit(*B) && TestSeam::Lit(*C));
+    EXPECT_TRUE(ControlsTestSeam::Lit(*A) && ControlsTestSeam::Lit(*B) && ControlsTestSeam::Lit(*C));
     int popups = 0;
     for (int i = 0; i < Screen->FormCount(); ++i)
         popups += LayerCast<TPopupForm>(Screen->Forms(i)) != nullptr;
@@ -740,8 +740,8 @@ TEST_F(LinkedHighlightTest, ClickingAnyLinkedHighlightPinsTheOwnersPopup)
     C->Perform(CM_MOUSEENTER);
     ASSERT_NE(C->Popup(), nullptr);
     A->Click();
-    EXPECT_TRUE(TestSeam::Pinned(*C));
-    EXPECT_FALSE(TestSeam::Pinned(*A)) << "only a highlight with a popup of its own is pinned";
+    EXPECT_TRUE(ControlsTestSeam::Pinned(*C));
+    EXPECT_FALSE(ControlsTestSeam::Pinned(*A)) << "only a highlight with a popup of its own is pinned";
     THighlightBoard::PointAway();
     A->Perform(CM_MOUSELEAVE);
     EXPECT_TRUE(C->Popup()->Visible());
@@ -761,10 +761,10 @@ TEST_F(LinkedHighlightTest, ActivationReachesTheGroupAndBringsItToTheFront)
     for (int i = 0; i < Board.Board->ControlCount(); ++i)
         order.push_back(Board.Board->Controls(i));
     EXPECT_EQ(order, expected);
-    EXPECT_TRUE(TestSeam::Active(*A) && TestSeam::Active(*B) && TestSeam::Active(*C));
-    EXPECT_FALSE(TestSeam::Active(*Other) || TestSeam::Active(*OtherKind));
+    EXPECT_TRUE(ControlsTestSeam::Active(*A) && ControlsTestSeam::Active(*B) && ControlsTestSeam::Active(*C));
+    EXPECT_FALSE(ControlsTestSeam::Active(*Other) || ControlsTestSeam::Active(*OtherKind));
     popup->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_FALSE(TestSeam::Active(*A) || TestSeam::Active(*B) || TestSeam::Active(*C));
+    EXPECT_FALSE(ControlsTestSeam::Active(*A) || ControlsTestSeam::Active(*B) || ControlsTestSeam::Active(*C));
 }
 
 // ---- Lifetimes ---------------------------------------------------------------------------
@@ -819,13 +819,13 @@ TEST_F(HighlightLifetimeTest, APanelDestroyedInsideItsPopupLeavesThePopupWorking
 TEST_F(HighlightLifetimeTest, AHighlightDestroyedAloneLeavesItsPanelToTheHost)
 {
     Entry("mPCIemSATA1")->Click();
-    ASSERT_TRUE(TestSeam::InPopup(*Panel));
+    ASSERT_TRUE(ControlsTestSeam::InPopup(*Panel));
     TControl* option = Panel->Controls(0);
     delete H;
     EXPECT_EQ(Board.Host->FindComponent("SlotPanel"), Panel) << "the host still owns its panel";
     EXPECT_EQ(Panel->Parent(), nullptr);
     EXPECT_FALSE(Panel->Visible());
-    EXPECT_FALSE(TestSeam::InPopup(*Panel));
+    EXPECT_FALSE(ControlsTestSeam::InPopup(*Panel));
     ASSERT_EQ(Panel->ControlCount(), 1);
     EXPECT_EQ(Panel->Controls(0), option);
 }
@@ -833,7 +833,7 @@ TEST_F(HighlightLifetimeTest, AHighlightDestroyedAloneLeavesItsPanelToTheHost)
 TEST_F(HighlightLifetimeTest, AMenuDestroyedFirstIsForgotten)
 {
     Entry("mPCIemSATA1")->Click();
-    ASSERT_TRUE(TestSeam::Pinned(*H));
+    ASSERT_TRUE(ControlsTestSeam::Pinned(*H));
     delete Board.Menu;
     Board.Menu = nullptr;
     EXPECT_EQ(H->Menu(), nullptr);
@@ -842,7 +842,7 @@ TEST_F(HighlightLifetimeTest, AMenuDestroyedFirstIsForgotten)
     EXPECT_TRUE(H->Popup()->Visible()) << "without a menu there is nothing to step to";
     H->Popup()->DoneButton()->Click();
     EXPECT_FALSE(H->Popup()->Visible());
-    EXPECT_FALSE(TestSeam::Lit(*H));
+    EXPECT_FALSE(ControlsTestSeam::Lit(*H));
 }
 
 TEST_F(HighlightLifetimeTest, AnEntryThatOutlivesItsHighlightDoesNothing)
@@ -917,7 +917,7 @@ TEST(HighlightKeyboard, TabReachesTheCirclesInTheirOrderWithAFocusMarkAndSpacePi
     SendKey(Qt::Key_Space);
     ASSERT_NE(second->Popup(), nullptr);
     EXPECT_TRUE(second->Popup()->Visible());
-    EXPECT_TRUE(TestSeam::Pinned(*second)) << "Space does what a click does";
+    EXPECT_TRUE(ControlsTestSeam::Pinned(*second)) << "Space does what a click does";
 }
 
 TEST(HighlightKeyboard, BacktabStartsAtTheLastCircleAndTabPastTheLastGoesRoundWhereTheBoardIsTheOnlyStop)

@@ -1,5 +1,6 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "controls/ControlsTestSeam.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/forms/ClassBuilder.h"
@@ -52,9 +53,9 @@ protected:
 
 TEST_F(BoardImageTest, TheFirstPaintRecordsTheDesignPositionThenCentresOnTheParentsOuterSize)
 {
-    EXPECT_FALSE(TestSeam::PositionRecorded(*Image));
+    EXPECT_FALSE(ControlsTestSeam::PositionRecorded(*Image));
     Paint();
-    EXPECT_TRUE(TestSeam::PositionRecorded(*Image));
+    EXPECT_TRUE(ControlsTestSeam::PositionRecorded(*Image));
     EXPECT_EQ(Image->DesignPosition(), (TPoint{88, 202}));
     EXPECT_EQ(Image->Left(), (Form->Width() - 600) / 2);
     EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
@@ -94,11 +95,11 @@ TEST_F(BoardImageTest, DestinationRectangleFollowsStretchAndCenter)
 {
     Image->SetAutoSize(false);
     Image->SetBounds(0, 0, 700, 400);
-    EXPECT_EQ(TestSeam::DestRect(*Image), Bounds(0, 0, 600, 300));
+    EXPECT_EQ(ControlsTestSeam::DestRect(*Image), Bounds(0, 0, 600, 300));
     Image->SetCenter(true);
-    EXPECT_EQ(TestSeam::DestRect(*Image), Bounds(50, 50, 600, 300));
+    EXPECT_EQ(ControlsTestSeam::DestRect(*Image), Bounds(50, 50, 600, 300));
     Image->SetStretch(true);
-    EXPECT_EQ(TestSeam::DestRect(*Image), Bounds(0, 0, 700, 400)) << "stretch wins over center";
+    EXPECT_EQ(ControlsTestSeam::DestRect(*Image), Bounds(0, 0, 700, 400)) << "stretch wins over center";
 }
 
 TEST_F(BoardImageTest, CentredPictureLeavesTheButtonFaceAroundIt)
@@ -107,7 +108,7 @@ TEST_F(BoardImageTest, CentredPictureLeavesTheButtonFaceAroundIt)
     Image->SetAutoSize(false);
     Image->SetBounds(0, 0, 700, 400);
     Image->SetCenter(true);
-    EXPECT_FALSE(TestSeam::Opaque(*Image)) << "the picture is smaller than the board image";
+    EXPECT_FALSE(ControlsTestSeam::Opaque(*Image)) << "the picture is smaller than the board image";
     const QImage shot = Paint();
     EXPECT_EQ(FromQColor(shot.pixelColor(60, 60)), RGB(0, 255, 0));
     EXPECT_EQ(FromQColor(shot.pixelColor(20, 20)), ColorToRGB(clBtnFace));
@@ -209,8 +210,8 @@ TEST_P(BoardImageFitting, ASmallerWindowShowsTheWholeBoardReducedWithRingsAndHit
         EXPECT_EQ(Image->GraphicControlAt(centre), ring) << "the ring's hit area follows it";
         // The ring's look was taken from the reduced picture: its corner matches the board's
         // pixel just above or below the ring, a gradient step away.
-        ASSERT_EQ(TestSeam::Look(*ring, hlResting).Width(), r.Width());
-        const QColor look = QColor::fromRgb(TestSeam::Look(*ring, hlResting).ScanLine(0)[0]);
+        ASSERT_EQ(ControlsTestSeam::Look(*ring, hlResting).Width(), r.Width());
+        const QColor look = QColor::fromRgb(ControlsTestSeam::Look(*ring, hlResting).ScanLine(0)[0]);
         const QColor beside = shot.pixelColor(r.Left, r.Top > 0 ? r.Top - 1 : r.Bottom);
         EXPECT_NEAR(look.red(), beside.red(), 4) << "ring at " << r.Left << "," << r.Top;
         EXPECT_NEAR(look.green(), beside.green(), r.Top > 0 ? 4 : 4 + r.Height()) << "ring at " << r.Left << "," << r.Top;
@@ -233,12 +234,10 @@ TEST_F(BoardImageTest, AutoSizeTakesANewPicturesSizeAtTheSamePosition)
     EXPECT_EQ(Image->BoundsRect(), Bounds(88, 202, 320, 200));
 }
 
-TEST_F(BoardImageTest, ThePaletteOfATrueColourPictureIsZero)
+TEST_F(BoardImageTest, WithoutAPictureTheImageIsNotOpaque)
 {
-    EXPECT_EQ(TestSeam::Palette(*Image), 0u);
     Image->Picture().SetGraphic(nullptr);
-    EXPECT_EQ(TestSeam::Palette(*Image), 0u);
-    EXPECT_FALSE(TestSeam::Opaque(*Image));
+    EXPECT_FALSE(ControlsTestSeam::Opaque(*Image));
 }
 
 TEST_F(BoardImageTest, ForgetsAMenuOrFirstHighlightThatIsDestroyed)

@@ -2,9 +2,9 @@
 
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
-#include "controls/TestSeam.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
@@ -14,6 +14,7 @@
 #include "framework/kernel/Panel.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ using Captions = std::vector<std::string>;
 
 class HighlightMenuTest : public ::testing::Test {
 public:
-    void TearDown() override { Application->SetMessageBoxHandler(nullptr); }
+    void TearDown() override { TestSeam::AnswerMessageBoxes(nullptr); }
 
     // Highlights side by side along the board's top, in the order given.
     TBoardHighlight* Add(const std::string& name, const std::string& title, THighlightType kind = htSettings)
@@ -171,8 +172,8 @@ TEST_F(HighlightMenuTest, OnlyPaintedHighlightsOnABoardImageGetEntries)
     elsewhere->SetParent(panel);
     elsewhere->SetTitle("Elsewhere");
     Board.Paint();
-    EXPECT_FALSE(TestSeam::LooksBuilt(*hidden));
-    EXPECT_TRUE(TestSeam::LooksBuilt(*elsewhere));
+    EXPECT_FALSE(ControlsTestSeam::LooksBuilt(*hidden));
+    EXPECT_TRUE(ControlsTestSeam::LooksBuilt(*elsewhere));
     EXPECT_EQ(elsewhere->Menu(), nullptr);
     EXPECT_EQ(Board.TopLevelCaptions(), (Captions{"&File", "&Help"}));
 }
@@ -187,8 +188,8 @@ TEST(HighlightMenuUnpainted, AHighlightOutsideTheWindowIsListedInOrderOnceTheBoa
     board.AddHighlight("LastHighlight", "&Last", Bounds(60, 10, 25, 33));
     board.Host->Show();
     THighlightBoard::ProcessMessages();
-    ASSERT_FALSE(TestSeam::LooksBuilt(*outside)) << "the highlight outside the window is never painted";
-    EXPECT_TRUE(TestSeam::LooksBuilt(*first));
+    ASSERT_FALSE(ControlsTestSeam::LooksBuilt(*outside)) << "the highlight outside the window is never painted";
+    EXPECT_TRUE(ControlsTestSeam::LooksBuilt(*first));
     EXPECT_EQ(board.TopLevelCaptions(), (Captions{"&File", "&Settings", "&Help"}));
     EXPECT_EQ(board.EntryCaptions("&Settings"), (Captions{"&First", "&Outside", "&Last"}));
     EXPECT_EQ(outside->Menu(), board.Menu);
@@ -221,11 +222,11 @@ TEST_F(HighlightMenuTest, CheckMarkGoesToTheFirstMatchingEntryOnly)
     auto* twin = new TMenuItem(Board.Host);
     twin->SetCaption("&mPCIe / mSATA");
     Entry("Settings1")->Add(twin);
-    TestSeam::CheckMenuEntry(*Slots, true);
+    ControlsTestSeam::CheckMenuEntry(*Slots, true);
     EXPECT_TRUE(Entry("mPCIemSATA1")->Checked());
     EXPECT_FALSE(twin->Checked());
     EXPECT_FALSE(Entry("USBCPUType1")->Checked());
-    TestSeam::CheckMenuEntry(*Slots, false);
+    ControlsTestSeam::CheckMenuEntry(*Slots, false);
     EXPECT_FALSE(Entry("mPCIemSATA1")->Checked());
 }
 
@@ -241,14 +242,14 @@ TEST_F(HighlightMenuTest, ClickingAnEntryOpensPinnedAndClickingAgainCloses)
     entry->Click();
     THighlightBoard::ProcessMessages();
     EXPECT_TRUE(Open(Slots));
-    EXPECT_TRUE(TestSeam::Pinned(*Slots));
+    EXPECT_TRUE(ControlsTestSeam::Pinned(*Slots));
     EXPECT_TRUE(entry->Checked());
     EXPECT_TRUE(Slots->Popup()->Active()) << "the popup takes the focus";
 
     entry->Click();
     EXPECT_FALSE(Open(Slots));
     EXPECT_FALSE(entry->Checked());
-    EXPECT_FALSE(TestSeam::Lit(*Slots));
+    EXPECT_FALSE(ControlsTestSeam::Lit(*Slots));
 }
 
 TEST_F(HighlightMenuTest, ACheckedSharedEntryClosesThePopupOfTheLinkedOwner)
@@ -265,7 +266,7 @@ TEST_F(HighlightMenuTest, ACheckedSharedEntryClosesThePopupOfTheLinkedOwner)
     entry->Click();
     EXPECT_FALSE(Open(owner));
     EXPECT_FALSE(entry->Checked());
-    EXPECT_FALSE(TestSeam::Lit(*maker) || TestSeam::Lit(*owner));
+    EXPECT_FALSE(ControlsTestSeam::Lit(*maker) || ControlsTestSeam::Lit(*owner));
 }
 
 // Every way of opening a popup pinned goes through the highlight's one verb, and so acts alike.
@@ -288,7 +289,7 @@ TEST_P(PinnedOpeningTest, OpensPinnedFocusedAndCheckedAsOneClickOnTheCircle)
     GetParam().open(*this);
     THighlightBoard::ProcessMessages();
     EXPECT_TRUE(Open(Slots));
-    EXPECT_TRUE(TestSeam::Pinned(*Slots));
+    EXPECT_TRUE(ControlsTestSeam::Pinned(*Slots));
     EXPECT_TRUE(Entry("mPCIemSATA1")->Checked());
     EXPECT_TRUE(Slots->Popup()->Active()) << "the popup takes the focus";
     EXPECT_EQ(clicks, 1);
@@ -343,7 +344,7 @@ TEST_F(HighlightMenuTest, PreviousAndNextStepAlongTheEntriesAndWrap)
         EXPECT_FALSE(Open(from));
         EXPECT_FALSE(Entry(c.from)->Checked());
         EXPECT_TRUE(Open(to));
-        EXPECT_TRUE(TestSeam::Pinned(*to));
+        EXPECT_TRUE(ControlsTestSeam::Pinned(*to));
         EXPECT_TRUE(Entry(c.to)->Checked());
         Entry(c.to)->Click();
         ASSERT_FALSE(Open(to));
@@ -359,7 +360,7 @@ TEST_F(HighlightMenuTest, NextInAGroupOfOneReopensTheSamePopup)
     Press(popup, "NextButton");
     EXPECT_EQ(h->Popup(), popup);
     EXPECT_TRUE(Open(h));
-    EXPECT_TRUE(TestSeam::Pinned(*h));
+    EXPECT_TRUE(ControlsTestSeam::Pinned(*h));
     EXPECT_TRUE(Entry("Lone1")->Checked());
 }
 
@@ -387,7 +388,7 @@ TEST_F(HighlightMenuTest, APanelServesOneGroupOfLinkedHighlightsOnly)
     TBoardHighlight* otherKind = Add("ModeOptions", "Mode", htOptions);
     TBoardHighlight* linked = Add("ModeTwin", "Mode");
     int boxes = 0;
-    Application->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) { return ++boxes, IDOK; });
+    TestSeam::AnswerMessageBoxes([&](const std::string&, const std::string&, unsigned) { return ++boxes, IDOK; });
     first->SetRadioPanel(panel);
     otherTitle->SetRadioPanel(spare);
     otherTitle->SetRadioPanel(panel);
@@ -399,57 +400,6 @@ TEST_F(HighlightMenuTest, APanelServesOneGroupOfLinkedHighlightsOnly)
     first->SetRadioPanel(nullptr);
     EXPECT_EQ(first->RadioPanel(), nullptr);
     EXPECT_EQ(boxes, 0) << "the running program shows no message";
-}
-
-TEST_F(HighlightMenuTest, InDesignModeARefusalIsExplained)
-{
-    TRadioPanel* panel = Board.AddPanel("ModePanel", Bounds(0, 0, 200, 100));
-    TBoardHighlight* first = Add("ModeHighlight", "Mode");
-    TBoardHighlight* other = Add("PowerHighlight", "Power");
-    first->SetRadioPanel(panel);
-    Board.Board->SetDesigning(true, false);
-    std::vector<std::pair<std::string, unsigned>> boxes;
-    Application->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned flags) {
-        boxes.emplace_back(text, flags);
-        return IDOK;
-    });
-    other->SetRadioPanel(panel);
-    EXPECT_EQ(other->RadioPanel(), nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, "ModePanel has already been assigned to ModeHighlight.");
-    EXPECT_EQ(boxes[0].second, MB_OK | MB_ICONERROR);
-}
-
-TEST_F(HighlightMenuTest, InDesignModeLinkedHighlightsAreOfferedTheNewPanel)
-{
-    TRadioPanel* oldPanel = Board.AddPanel("OldPanel", Bounds(0, 0, 200, 100));
-    TRadioPanel* panel = Board.AddPanel("ModePanel", Bounds(0, 0, 200, 100));
-    TBoardHighlight* first = Add("ModeHighlight", "Mode");
-    TBoardHighlight* yes = Add("ModeYes", "Mode");
-    TBoardHighlight* no = Add("ModeNo", "Mode");
-    TBoardHighlight* same = Add("ModeSame", "Mode");
-    yes->SetRadioPanel(oldPanel);
-    no->SetRadioPanel(oldPanel);
-    same->SetRadioPanel(panel);
-    first->SetDesigning(true);
-    std::vector<std::string> questions;
-    Application->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned flags) {
-        EXPECT_EQ(flags, MB_YESNO | MB_ICONQUESTION);
-        questions.push_back(text);
-        return text.ends_with("ModeYes?") ? IDYES : IDNO;
-    });
-    first->SetRadioPanel(panel);
-    EXPECT_EQ(first->RadioPanel(), panel);
-    EXPECT_EQ(questions, (Captions{"ModeHighlight's RadioPanel property changed. Synchronize linked component ModeYes?",
-                                   "ModeHighlight's RadioPanel property changed. Synchronize linked component ModeNo?"}));
-    EXPECT_EQ(yes->RadioPanel(), panel);
-    EXPECT_EQ(no->RadioPanel(), oldPanel);
-
-    questions.clear();
-    first->SetRadioPanel(nullptr);
-    first->BeginLoading();
-    first->SetRadioPanel(panel);
-    EXPECT_TRUE(questions.empty()) << "nothing is asked while a definition loads";
 }
 
 // ---- The menu helpers ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
+#include "controls/ControlsTestSeam.h"
 #include "controls/DipSwitch.h"
 #include "controls/RadioPanel.h"
 #include "framework/kernel/Application.h"
@@ -52,7 +53,7 @@ TBoardHighlight* OpenOnUncentredBoard(THighlightBoard& board, TPoint panelPlace)
 // The outer size that the popup was built with, before the platform framed the window.
 TPoint BuiltSize(const TForm* form)
 {
-    const QMargins frame = form->FrameMargins();
+    const QMargins frame = TestSeam::FrameMargins(form);
     return {form->Width() - frame.left() - frame.right(), form->Height() - frame.top() - frame.bottom()};
 }
 
@@ -145,7 +146,7 @@ TEST_F(PopupFormTest, ContentsHaveTheirNamesCaptionsAnchorsAndOrder)
     EXPECT_EQ(Panel->Owner(), Board.Host) << "the host form keeps owning the panel";
     EXPECT_EQ(popup->Owner(), Highlight);
     EXPECT_EQ(popup->Owner(), Highlight);
-    EXPECT_TRUE(TestSeam::InPopup(*Panel));
+    EXPECT_TRUE(ControlsTestSeam::InPopup(*Panel));
     EXPECT_EQ(popup->PopupStatus(), Child(popup, "PopupStatus"));
     ASSERT_EQ(popup->PopupStatus()->Panels().Count(), 1);
     EXPECT_EQ(popup->PopupStatus()->Panels()[0]->Bevel(), pbNone);
@@ -211,7 +212,7 @@ TEST_F(PopupFormTest, APopupOffTheScreenIsMovedBackOntoIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edge);
         THighlightBoard board;
-        Screen->SetSizeOverride(c.screen);
+        TestSeam::PretendScreenSize(c.screen);
         TBoardHighlight* highlight = OpenOnUncentredBoard(board, c.panel);
         ASSERT_NE(highlight->Popup(), nullptr);
         EXPECT_EQ((TPoint{highlight->Popup()->Left(), highlight->Popup()->Top()}), c.expected);
@@ -293,7 +294,7 @@ TEST_F(PopupFormTest, ActivationMessagesSetTheHighlightsActiveFlag)
     for (const Case& c : {Case{WA_INACTIVE, false}, Case{WA_CLICKACTIVE, true}, Case{WA_INACTIVE, false},
                           Case{WA_ACTIVE, true}}) {
         EXPECT_EQ(popup->Perform(WM_ACTIVATE, c.state, 0), 0);
-        EXPECT_EQ(TestSeam::Active(*Highlight), c.active) << c.state;
+        EXPECT_EQ(ControlsTestSeam::Active(*Highlight), c.active) << c.state;
     }
 }
 
@@ -342,7 +343,7 @@ TEST_F(PopupFormTest, ClosingHidesTheSameWindowWhereTheUserLeftIt)
     const TRect left = popup->BoundsRect();
     popup->Close();
     EXPECT_FALSE(popup->Visible());
-    EXPECT_FALSE(TestSeam::Lit(*Highlight));
+    EXPECT_FALSE(ControlsTestSeam::Lit(*Highlight));
     Highlight->Perform(CM_MOUSEENTER);
     EXPECT_EQ(Highlight->Popup(), popup);
     EXPECT_TRUE(popup->Visible());
@@ -363,8 +364,8 @@ TEST_F(PopupFormTest, AnyWindowWithTheTitleAndKindCountsAsTheLinkedPopup)
     stranger.SetCaption("mPCIe / mSATA");
     stranger.SetTag(htSettings);
     EXPECT_EQ(Open(Bounds(384, 8, 400, 136)), nullptr);
-    EXPECT_TRUE(TestSeam::Lit(*Highlight));
-    EXPECT_FALSE(TestSeam::InPopup(*Panel));
+    EXPECT_TRUE(ControlsTestSeam::Lit(*Highlight));
+    EXPECT_FALSE(ControlsTestSeam::InPopup(*Panel));
 }
 
 } // namespace
@@ -395,15 +396,15 @@ TEST(PopupFormPlacement, OnceTheFrameIsKnownThePopupWithItsFrameLiesOnTheWorkAre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         THighlightBoard board;
-        Screen->SetWorkAreaOverride(c.area);
+        TestSeam::PretendWorkArea(c.area);
         TPopupForm* popup = OpenOnUncentredBoard(board, c.panel)->Popup();
         ASSERT_NE(popup, nullptr);
-        popup->PretendFrame(QMargins(1, 20, 1, 1));
+        TestSeam::PretendFrame(popup, QMargins(1, 20, 1, 1));
         THighlightBoard::ProcessMessages();
         EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), c.expected);
         EXPECT_EQ(popup->ClientWidth(), 400) << "the client area keeps its size";
         EXPECT_EQ(popup->ClientHeight(), 245);
-        Screen->SetWorkAreaOverride(std::nullopt);
+        TestSeam::PretendWorkArea(std::nullopt);
     }
 }
 
@@ -444,7 +445,7 @@ TEST_F(PopupFormTest, EscClosesThePopupAsDoneDoes)
     QApplication::sendEvent(TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "StatusMemo"))), &escape);
     THighlightBoard::ProcessMessages();
     EXPECT_FALSE(popup->Visible());
-    EXPECT_FALSE(TestSeam::Lit(*Highlight)) << "closing by Esc unlights the circle as Done does";
+    EXPECT_FALSE(ControlsTestSeam::Lit(*Highlight)) << "closing by Esc unlights the circle as Done does";
 }
 
 TEST_F(PopupFormTest, AShownAgainPopupHasTheKeyboardOnItsOptionNotOnDone)
@@ -495,7 +496,7 @@ TEST_F(PopupFormTest, ScreenReadersFindTheMemoAndTheStatusBarByTheirPurpose)
 TEST_F(PopupFormTest, AChangedBankInAShownPopupIsAnnouncedWithItsNewPositions)
 {
     std::vector<std::string> heard;
-    Application->SetAnnouncementHandler([&](const TControl*, const std::string& text) { heard.push_back(text); });
+    TestSeam::HearAnnouncements([&](const TControl*, const std::string& text) { heard.push_back(text); });
     TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
     ASSERT_NE(popup, nullptr);
     auto* bank = new TDipSwitch(Board.Host);
@@ -509,7 +510,7 @@ TEST_F(PopupFormTest, AChangedBankInAShownPopupIsAnnouncedWithItsNewPositions)
     popup->Close();
     bank->SetBinaryValueStr("11");
     EXPECT_EQ(heard.size(), 1u) << "a bank that is not shown says nothing";
-    Application->SetAnnouncementHandler(nullptr);
+    TestSeam::HearAnnouncements(nullptr);
 }
 
 // ---- A popup on its own: the events it raises for its owner --------------------------------
