@@ -119,12 +119,21 @@ void TForm::SyncFromWindow()
     }
     const int oldWidth = ClientWidth();
     const int oldHeight = ClientHeight();
+    const QSize oldOuter(Width(), Height());
     StoreBounds(frame.x(), frame.y(), frame.width(), frame.height());
     FSyncing = false;
     if (ClientWidth() != oldWidth || ClientHeight() != oldHeight)
         ClientResized(oldWidth, oldHeight);
     if (frameChanged && window->isVisible())
         FrameChanged();
+    if (window->isVisible() && (frameChanged || oldOuter != QSize(Width(), Height())))
+        AnnounceLayout();
+}
+
+void TForm::AnnounceLayout()
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->Perform(CM_FORMLAIDOUT);
 }
 
 void TForm::PretendFrame(const QMargins& margins)
@@ -160,6 +169,7 @@ void TForm::SetVisible(bool visible)
     else
         Window()->show();
     SyncFromWindow();
+    AnnounceLayout();
 }
 
 bool TForm::Showing() const

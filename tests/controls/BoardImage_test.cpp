@@ -64,6 +64,21 @@ TEST_F(BoardImageTest, TheFirstPaintRecordsTheDesignPositionThenCentresOnThePare
     EXPECT_EQ(Image->Left(), 100);
 }
 
+TEST_F(BoardImageTest, AShownFormCentresItBeforeTheFirstPaintSoThatPaintNeverMovesIt)
+{
+    Form->Show();
+    EXPECT_TRUE(Image->PositionRecorded()) << "placed by the form's layout, not by a paint";
+    EXPECT_EQ(Image->DesignLeft(), 88);
+    EXPECT_EQ(Image->DesignTop(), 202);
+    const int left = (Form->Width() - 600) / 2;
+    const int top = (Form->Height() - 300) / 2;
+    EXPECT_EQ(Image->Left(), left);
+    EXPECT_EQ(Image->Top(), top);
+    Paint();
+    EXPECT_EQ(Image->Left(), left) << "the first paint draws the board where it stays";
+    EXPECT_EQ(Image->Top(), top);
+}
+
 struct CentreCase {
     int parentWidth;
     int expectedLeft;
