@@ -9,8 +9,9 @@
 // With --frame, it also reads the first window's pixels from the X server whenever they are
 // drawn, until the next window is mapped or the settle time has passed, and prints
 // "frame <ms>": how long after its map the last drawing that changed a pixel came, that is when
-// the first complete frame was on the screen. (Reading pixels costs the server time: the other
-// figures of such a run are not comparable.)
+// the first complete frame was on the screen, and "frame_span <ms>": how long after the first
+// drawing that changed a pixel the last one came, 0 when the first frame drawn was the final one.
+// (Reading pixels costs the server time: the other figures of such a run are not comparable.)
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -231,6 +232,7 @@ int main(int argc, char** argv)
     std::map<Window, Damage> damages;
     Window framed = 0;
     std::unique_ptr<FrameMirror> mirror;
+    double firstChange = -1.0;
     double lastChange = -1.0;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -268,7 +270,11 @@ int main(int argc, char** argv)
             const double at = double(damage.timestamp - serverStart);
             if (damage.drawable == framed && mirror && counts(at) &&
                 mirror->Update(framed, damage.area.x, damage.area.y, damage.area.width, damage.area.height))
+            {
                 lastChange = std::max(0.0, at - mapped[titles[0]]);
+                if (firstChange < 0)
+                    firstChange = lastChange;
+            }
             continue;
         }
         Window window = 0;
@@ -318,8 +324,10 @@ int main(int argc, char** argv)
         std::printf("map\t%s\t%.1f\t%.1f\n", title.c_str(), mapped.count(title) ? mapped[title] : -1.0,
                     cpu.count(title) ? cpu[title] : -1.0);
     std::printf("libs %d\n", libraries);
-    if (frame)
+    if (frame) {
         std::printf("frame %.1f\n", lastChange);
+        std::printf("frame_span %.1f\n", firstChange < 0 ? -1.0 : lastChange - firstChange);
+    }
     std::printf("peak_kib %ld\n", peak);
     return failed ? 1 : 0;
 }
