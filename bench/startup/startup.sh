@@ -25,8 +25,10 @@ if [ "${STARTUP_ACCESSIBILITY:-0}" = 1 ] && [ -z "${STARTUP_IN_SESSION:-}" ]; th
     exec dbus-run-session -- "$0" "$@"
 fi
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { printf '%s\n' "$@" | median; }
+# Frame figures of starts where no drawing was seen before another window came (-1) are left out.
+frame_column() { printf '%s\n' "$@" | awk '$1 >= 0' | median | grep . || echo -1; }
 
 free_display() {
     for number in $(seq "$first_display" "$last_display"); do
@@ -80,8 +82,8 @@ measure_screen() {
     wait "$wm" "$xvfb" 2>/dev/null || true
 
     if [ ${#frame[@]} -gt 0 ]; then
-        printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" "$(column "${bare_frames[@]}")" "$(column "${main_frames[@]}")" \
-            "$(column "${bare_spans[@]}")" "$(column "${main_spans[@]}")"
+        printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" "$(frame_column "${bare_frames[@]}")" \
+            "$(frame_column "${main_frames[@]}")" "$(frame_column "${bare_spans[@]}")" "$(frame_column "${main_spans[@]}")"
         return
     fi
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" \
