@@ -76,7 +76,10 @@ void TForm::SetClientHeight(int height)
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    const QSize oldOuter(Width(), Height());
     TCustomControl::SetBounds(left, top, width, height);
+    if (Window()->isVisible() && oldOuter != QSize(Width(), Height()))
+        AnnounceLayout();
 }
 
 void TForm::UpdateWidgetGeometry()

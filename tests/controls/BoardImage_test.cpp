@@ -77,6 +77,16 @@ TEST_F(BoardImageTest, AShownFormCentresItBeforeTheFirstPaintSoThatPaintNeverMov
     Paint();
     EXPECT_EQ(Image->Left(), left) << "the first paint draws the board where it stays";
     EXPECT_EQ(Image->Top(), top);
+    // The program sizing the shown window: placed again before the next paint.
+    Form->SetBounds(0, 0, 1200, 900);
+    EXPECT_EQ(Image->Left(), (Form->Width() - 600) / 2);
+    EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
+    EXPECT_EQ(Image->DesignLeft(), 88) << "recorded once only";
+    // The window manager framing it: the outer size grows, and the board follows at once.
+    Form->PretendFrame(QMargins(4, 23, 4, 4));
+    EXPECT_GT(Form->Width(), 1200);
+    EXPECT_EQ(Image->Left(), (Form->Width() - 600) / 2);
+    EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
 }
 
 struct CentreCase {
