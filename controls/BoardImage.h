@@ -60,8 +60,6 @@ public:
     // window's client area holds the picture, else the factor by which the picture, the children's
     // places and sizes and the popups' offsets from the board are all reduced.
     double Fit() const { return FFit; }
-    // The picture's palette handle; 0 without a graphic.
-    std::uintptr_t GetPalette() const;
 
     void SetBounds(int left, int top, int width, int height) override;
     void WndProc(TMessage& message) override;
@@ -83,7 +81,6 @@ protected:
 
 private:
     void PictureChanged();
-    bool DoPaletteRealize();
     void CanAutoSize(int& width, int& height) const;
     void OpenFirstHighlight(TMessage& message);
     // Records the design position once, fits the board to its parent and centres it there.
