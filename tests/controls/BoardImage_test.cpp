@@ -83,7 +83,7 @@ TEST_F(BoardImageTest, AShownFormCentresItBeforeTheFirstPaintSoThatPaintNeverMov
     EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
     EXPECT_EQ(Image->DesignLeft(), 88) << "recorded once only";
     // The window manager framing it: the outer size grows, and the board follows at once.
-    Form->PretendFrame(QMargins(4, 23, 4, 4));
+    TestSeam::PretendFrame(Form, QMargins(4, 23, 4, 4));
     EXPECT_GT(Form->Width(), 1200);
     EXPECT_EQ(Image->Left(), (Form->Width() - 600) / 2);
     EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
