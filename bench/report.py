@@ -58,7 +58,8 @@ def run_startup(build, program, runs, screens, accessibility=False, frame=False)
         cells = line.split("\t")
         screen = cells[0] + ("" if cells[1] == "1" else " at scale " + cells[1])
         if frame:
-            rows.append(dict(screen=screen, bare_frame=float(cells[2]), main_frame=float(cells[3])))
+            rows.append(dict(screen=screen, bare_frame=float(cells[2]), main_frame=float(cells[3]),
+                             bare_span=float(cells[4]), main_span=float(cells[5])))
             continue
         names = ["bare_ms", "main_ms", "help_ms", "bare_kib", "main_kib", "bare_cpu", "main_cpu", "bare_libs",
                  "main_libs"]
@@ -117,9 +118,17 @@ def startup_rows(startup, label=""):
 
 
 def frame_rows(frames):
-    return [[f"first complete frame after the map, {f['screen']}", f"{f['main_frame']:.1f} ms",
-             f"bare Qt {f['bare_frame']:.1f} ms", f"{f['main_frame'] / FRAME_MS:.2f}", "<= 16.7 ms",
-             verdict(0 <= f["main_frame"] <= FRAME_MS)] for f in frames]
+    rows = []
+    for f in frames:
+        rows.append([f"first complete frame after the map, {f['screen']}", f"{f['main_frame']:.1f} ms",
+                     f"bare Qt {f['bare_frame']:.1f} ms", f"{f['main_frame'] / FRAME_MS:.2f}", "<= 16.7 ms",
+                     verdict(0 <= f["main_frame"] <= FRAME_MS)])
+        # How long the window showed something other than its final picture: 0 when the first
+        # frame drawn was already the final one (nothing moved or was drawn again).
+        rows.append([f"  first drawing to the last, {f['screen']}", f"{f['main_span']:.1f} ms",
+                     f"bare Qt {f['bare_span']:.1f} ms", f"{f['main_span'] / FRAME_MS:.2f}", "<= 16.7 ms",
+                     verdict(0 <= f["main_span"] <= FRAME_MS)])
+    return rows
 
 
 def command_line_rows(cli):

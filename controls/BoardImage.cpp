@@ -137,7 +137,7 @@ TRect TBoardImage::DestRect() const
     return {0, 0, width, height};
 }
 
-void TBoardImage::Paint()
+void TBoardImage::FollowParent()
 {
     if (!FPositionRecorded) {
         FDesignPosition = {Left(), Top()};
@@ -151,6 +151,11 @@ void TBoardImage::Paint()
         SetBounds((Parent()->ClientWidth() - Width()) / 2, (Parent()->ClientHeight() - Height()) / 2, Width(), Height());
     else if (FCenterOnForm && Parent())
         SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(), Height());
+}
+
+void TBoardImage::Paint()
+{
+    FollowParent();
     TCanvas& canvas = Canvas();
     const TRect destination = DestRect();
     const bool covered = destination.Left <= 0 && destination.Top <= 0 && destination.Right >= Width()
@@ -241,6 +246,10 @@ void TBoardImage::WndProc(TMessage& message)
         OpenFirstHighlight(message);
         return;
     }
+    // The form's layout places the board before the form paints, so that its first paint
+    // already draws it where it stays; each paint still places it again.
+    if (message.Msg == CM_FORMLAIDOUT)
+        FollowParent();
     THighlightHost::WndProc(message);
 }
 

@@ -48,7 +48,8 @@ public:
     // Copies the given picture's content into the board image's own picture.
     void SetPicture(const TPicture& picture) { FPicture.Assign(picture); }
 
-    // Left and Top as they were at the first paint, before the board image centred itself.
+    // Left and Top as they were before the board image first centred itself: at its form's first
+    // layout, or at its first paint where that came first.
     TPoint DesignPosition() const override { return FDesignPosition; }
     // How much the board is drawn smaller than designed so that it fits its window: 1 while the
     // window's client area holds the picture, else the factor by which the picture, the children's
@@ -80,6 +81,8 @@ private:
     void PictureChanged();
     void CanAutoSize(int& width, int& height) const;
     void OpenFirstHighlight(TMessage& message);
+    // Records the design position once, fits the board to its parent and centres it there.
+    void FollowParent();
     // Reduces the board to the client area of the given size when the picture is larger.
     void FitInto(int clientWidth, int clientHeight);
     void ScaleChildren();

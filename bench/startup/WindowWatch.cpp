@@ -9,8 +9,9 @@
 // With --frame, it also reads the first window's pixels from the X server whenever they are
 // drawn, until the next window is mapped or the settle time has passed, and prints
 // "frame <ms>": how long after its map the last drawing that changed a pixel came, that is when
-// the first complete frame was on the screen. (Reading pixels costs the server time: the other
-// figures of such a run are not comparable.)
+// the first complete frame was on the screen, and "frame_span <ms>": how long after the first
+// drawing that changed a pixel the last one came, 0 when the first frame drawn was the final one.
+// (Reading pixels costs the server time: the other figures of such a run are not comparable.)
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -188,6 +189,42 @@ private:
     bool FAttached = false;
 };
 
+// Whether the window is the watched one or holds it (the window manager's frame around it).
+bool HoldsWindow(Display* display, Window window, Window watched)
+{
+    for (Window current = watched; current;) {
+        if (current == window)
+            return true;
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, current, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        current = parent == root ? 0 : parent;
+    }
+    return false;
+}
+
+// Whether another window has been mapped though the event that says so still waits in the queue:
+// the server then already shows it, and where it overlaps the watched window, reading that
+// window's pixels reads the new one's (its frame shows before its content does). The queue is
+// left as it was.
+bool OtherMapPending(Display* display, Window watched)
+{
+    XSync(display, False);
+    std::vector<XEvent> maps;
+    XEvent event;
+    while (XCheckTypedEvent(display, MapNotify, &event))
+        maps.push_back(event);
+    bool other = false;
+    for (const XEvent& map : maps)
+        other = other || !HoldsWindow(display, map.xmap.window, watched);
+    for (auto map = maps.rbegin(); map != maps.rend(); ++map)
+        XPutBackEvent(display, &*map);
+    return other;
+}
+
 int IgnoreErrors(Display*, XErrorEvent*)
 {
     // Windows come and go while they are watched (menus, tooltips); a vanished one is not a fault.
@@ -231,6 +268,8 @@ int main(int argc, char** argv)
     std::map<Window, Damage> damages;
     Window framed = 0;
     std::unique_ptr<FrameMirror> mirror;
+    double firstChange = -1.0;
+    bool laterMapped = false;
     double lastChange = -1.0;
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -266,9 +305,15 @@ int main(int argc, char** argv)
         if (frame && event.type == damageEvent + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
             const double at = double(damage.timestamp - serverStart);
-            if (damage.drawable == framed && mirror && counts(at) &&
+            // Once another window is up, reading the first one's pixels could read the other's.
+            laterMapped = laterMapped || (damage.drawable == framed && OtherMapPending(display, framed));
+            if (damage.drawable == framed && mirror && counts(at) && !laterMapped &&
                 mirror->Update(framed, damage.area.x, damage.area.y, damage.area.width, damage.area.height))
+            {
                 lastChange = std::max(0.0, at - mapped[titles[0]]);
+                if (firstChange < 0)
+                    firstChange = lastChange;
+            }
             continue;
         }
         Window window = 0;
@@ -285,6 +330,7 @@ int main(int argc, char** argv)
                 window = event.xcreatewindow.window;
         } else if (event.type == MapNotify) {
             window = event.xmap.window;
+            laterMapped = laterMapped || (framed && !HoldsWindow(display, window, framed));
         }
         if (!window)
             continue;
@@ -318,8 +364,10 @@ int main(int argc, char** argv)
         std::printf("map\t%s\t%.1f\t%.1f\n", title.c_str(), mapped.count(title) ? mapped[title] : -1.0,
                     cpu.count(title) ? cpu[title] : -1.0);
     std::printf("libs %d\n", libraries);
-    if (frame)
+    if (frame) {
         std::printf("frame %.1f\n", lastChange);
+        std::printf("frame_span %.1f\n", firstChange < 0 ? -1.0 : lastChange - firstChange);
+    }
     std::printf("peak_kib %ld\n", peak);
     return failed ? 1 : 0;
 }

@@ -6,8 +6,9 @@
 #   bare_cpu_ms  main_cpu_ms (processor time of the main thread until its window was mapped)
 #   bare_libs  main_libs (shared libraries mapped by then)
 # With STARTUP_FRAME=1 it reads the pixels of the main window as they are drawn instead, and
-# prints per screen:  screen  scale  bare_frame_ms  main_frame_ms  (the first complete frame after
-# the map; the other figures of such runs are not comparable).
+# prints per screen:  screen  scale  bare_frame_ms  main_frame_ms  bare_span_ms  main_span_ms (the
+# first complete frame after the map, and how long after the first drawing the last came; the
+# other figures of such runs are not comparable).
 # With STARTUP_ACCESSIBILITY=1 both programs run with the accessibility bus on, as with a screen
 # reader (a session bus is started for the run).
 # Usage: startup.sh <Settings> <BareWindow> <WindowWatch> [runs]
@@ -24,8 +25,10 @@ if [ "${STARTUP_ACCESSIBILITY:-0}" = 1 ] && [ -z "${STARTUP_IN_SESSION:-}" ]; th
     exec dbus-run-session -- "$0" "$@"
 fi
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column() { printf '%s\n' "$@" | median; }
+# Frame figures of starts where no drawing was seen before another window came (-1) are left out.
+frame_column() { printf '%s\n' "$@" | awk '$1 >= 0' | median | grep . || echo -1; }
 
 free_display() {
     for number in $(seq "$first_display" "$last_display"); do
@@ -53,7 +56,7 @@ measure_screen() {
     xdotool mousemove 0 0
 
     local bare_maps=() main_maps=() helps=() bare_peaks=() peaks=() bare_cpus=() main_cpus=()
-    local bare_libs=() main_libs=() bare_frames=() main_frames=() out frame=()
+    local bare_libs=() main_libs=() bare_frames=() main_frames=() bare_spans=() main_spans=() out frame=()
     [ "${STARTUP_FRAME:-0}" = 1 ] && frame=(--frame)
     for _ in $(seq 1 "$runs"); do
         out=$(QT_SCALE_FACTOR=$scale "$watch" "${frame[@]}" 500 Bare -- "$bare")
@@ -62,6 +65,7 @@ measure_screen() {
         bare_peaks+=("$(awk '$1 == "peak_kib" { print $2 }' <<<"$out")")
         bare_libs+=("$(awk '$1 == "libs" { print $2 }' <<<"$out")")
         bare_frames+=("$(awk '$1 == "frame" { print $2 }' <<<"$out")")
+        bare_spans+=("$(awk '$1 == "frame_span" { print $2 }' <<<"$out")")
         out=$(QT_SCALE_FACTOR=$scale "$watch" "${frame[@]}" 500 Setup "Instructions for Settings utility" -- "$program")
         local main help
         main=$(awk -F'\t' '$1 == "map" && $2 == "Setup" { print $3 }' <<<"$out")
@@ -72,12 +76,14 @@ measure_screen() {
         peaks+=("$(awk '$1 == "peak_kib" { print $2 }' <<<"$out")")
         main_libs+=("$(awk '$1 == "libs" { print $2 }' <<<"$out")")
         main_frames+=("$(awk '$1 == "frame" { print $2 }' <<<"$out")")
+        main_spans+=("$(awk '$1 == "frame_span" { print $2 }' <<<"$out")")
     done
     kill "$wm" "$xvfb" 2>/dev/null || true
     wait "$wm" "$xvfb" 2>/dev/null || true
 
     if [ ${#frame[@]} -gt 0 ]; then
-        printf '%s\t%s\t%s\t%s\n' "$size" "$scale" "$(column "${bare_frames[@]}")" "$(column "${main_frames[@]}")"
+        printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" "$(frame_column "${bare_frames[@]}")" \
+            "$(frame_column "${main_frames[@]}")" "$(frame_column "${bare_spans[@]}")" "$(frame_column "${main_spans[@]}")"
         return
     fi
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" \

@@ -76,7 +76,10 @@ void TForm::SetClientHeight(int height)
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    const QSize oldOuter(Width(), Height());
     TCustomControl::SetBounds(left, top, width, height);
+    if (Window()->isVisible() && oldOuter != QSize(Width(), Height()))
+        AnnounceLayout();
 }
 
 void TForm::UpdateWidgetGeometry()
@@ -120,12 +123,21 @@ void TForm::SyncFromWindow()
     }
     const int oldWidth = ClientWidth();
     const int oldHeight = ClientHeight();
+    const QSize oldOuter(Width(), Height());
     StoreBounds(frame.x(), frame.y(), frame.width(), frame.height());
     FSyncing = false;
     if (ClientWidth() != oldWidth || ClientHeight() != oldHeight)
         ClientResized(oldWidth, oldHeight);
     if (frameChanged && window->isVisible())
         FrameChanged();
+    if (window->isVisible() && (frameChanged || oldOuter != QSize(Width(), Height())))
+        AnnounceLayout();
+}
+
+void TForm::AnnounceLayout()
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->Perform(CM_FORMLAIDOUT);
 }
 
 void TForm::SetConstraints(const TSizeConstraints& constraints)
@@ -155,6 +167,7 @@ void TForm::SetVisible(bool visible)
     else
         Window()->show();
     SyncFromWindow();
+    AnnounceLayout();
 }
 
 bool TForm::Showing() const

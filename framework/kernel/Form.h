@@ -9,6 +9,11 @@ class QMainWindow;
 class TMainMenu;
 class TButton;
 
+// Sent to each control placed directly on a shown form whenever the form has been shown or has
+// taken a new size, before it paints: controls that place themselves by the form's size do it
+// here, so that the first frame on the screen is already the final one.
+constexpr unsigned CM_FORMLAIDOUT = CM_BASE + 64;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
@@ -101,6 +106,7 @@ private:
     QMainWindow* Window() const;
     int MenuBarHeight() const;
     void SyncFromWindow();
+    void AnnounceLayout();
     void ApplyWindowFlags();
     void PlaceOnShow();
     bool ShownAsPopup() const;

@@ -131,8 +131,9 @@ void TWinControl::TPrivate::PaintRect(QPainter& painter, const QRect& client, co
     if (shown.isEmpty())
         return;
     // The off-screen picture holds one band of the dirty area at a time (and the graphic children
-    // that band touches), so a large window costs a band's memory rather than its whole area.
-    const int bandHeight = std::max(1, PaintBandPixels / shown.width());
+    // that band touches), so a large window costs a band's memory rather than its whole area; the
+    // band is counted in device pixels, so a high-density screen costs no more.
+    const int bandHeight = std::max(1, static_cast<int>(PaintBandPixels / (shown.width() * scale * scale)));
     for (int top = shown.top(); top <= shown.bottom();) {
         const QRect band(shown.left(), top, shown.width(), std::min(bandHeight, shown.bottom() + 1 - top));
         const QRect area = GraphicChildrenCover(band, client);

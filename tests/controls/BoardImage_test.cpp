@@ -65,6 +65,30 @@ TEST_F(BoardImageTest, TheFirstPaintRecordsTheDesignPositionThenCentresOnThePare
     EXPECT_EQ(Image->Left(), 100);
 }
 
+TEST_F(BoardImageTest, AShownFormCentresItBeforeTheFirstPaintSoThatPaintNeverMovesIt)
+{
+    Form->Show();
+    EXPECT_TRUE(ControlsTestSeam::PositionRecorded(*Image)) << "placed by the form's layout, not by a paint";
+    EXPECT_EQ(Image->DesignPosition(), (TPoint{88, 202}));
+    const int left = (Form->Width() - 600) / 2;
+    const int top = (Form->Height() - 300) / 2;
+    EXPECT_EQ(Image->Left(), left);
+    EXPECT_EQ(Image->Top(), top);
+    Paint();
+    EXPECT_EQ(Image->Left(), left) << "the first paint draws the board where it stays";
+    EXPECT_EQ(Image->Top(), top);
+    // The program sizing the shown window: placed again before the next paint.
+    Form->SetBounds(0, 0, 1200, 900);
+    EXPECT_EQ(Image->Left(), (Form->Width() - 600) / 2);
+    EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
+    EXPECT_EQ(Image->DesignPosition(), (TPoint{88, 202})) << "recorded once only";
+    // The window manager framing it: the outer size grows, and the board follows at once.
+    TestSeam::PretendFrame(Form, QMargins(4, 23, 4, 4));
+    EXPECT_GT(Form->Width(), 1200);
+    EXPECT_EQ(Image->Left(), (Form->Width() - 600) / 2);
+    EXPECT_EQ(Image->Top(), (Form->Height() - 300) / 2);
+}
+
 struct CentreCase {
     int parentWidth;
     int expectedLeft;
