@@ -185,13 +185,14 @@ void TMainMenu::Rebuild()
             action->menu()->deleteLater();
         action->deleteLater();
     }
-    Fill(FBar, FItems);
+    Fill(FBar, FItems, true);
 }
 
-void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
+void TMainMenu::Fill(QWidget* target, TMenuItem* parent, bool mirror)
 {
     for (TMenuItem* item : parent->FItems) {
-        item->FAction = nullptr;
+        if (mirror)
+            item->FAction = nullptr;
         if (!item->Visible())
             continue;
         const QString caption = QString::fromStdString(item->Caption());
@@ -201,7 +202,7 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
             action->setSeparator(true);
         } else if (item->Count() > 0) {
             auto* menu = new QMenu(caption, target);
-            Fill(menu, item);
+            Fill(menu, item, mirror);
             action = menu->menuAction();
         } else {
             action = new QAction(caption, target);
@@ -219,23 +220,27 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
         }
         // The action is complete before its menu shows it, so that screen readers learn its
         // check state with it.
-        item->FAction = action;
-        UpdateItem(item);
+        if (mirror)
+            item->FAction = action;
+        Apply(*item, action);
         target->addAction(action);
     }
 }
 
 void TMainMenu::UpdateItem(const TMenuItem* item)
 {
-    QAction* action = item->FAction;
-    if (!action)
-        return;
-    if (!item->IsLine())
-        action->setText(QString::fromStdString(item->Caption()));
-    action->setCheckable(item->Checkable() || item->Checked());
-    action->setChecked(item->Checked());
-    action->setEnabled(item->Enabled());
-    action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
+    if (item->FAction)
+        Apply(*item, item->FAction);
+}
+
+void TMainMenu::Apply(const TMenuItem& item, QAction* action)
+{
+    if (!item.IsLine())
+        action->setText(QString::fromStdString(item.Caption()));
+    action->setCheckable(item.Checkable() || item.Checked());
+    action->setChecked(item.Checked());
+    action->setEnabled(item.Enabled());
+    action->setShortcut(QKeySequence(QString::fromStdString(item.ShortCut()), QKeySequence::PortableText));
     // The program's other windows (popups, help) have no menu bar of their own: its shortcuts work
     // there too. A modal dialog still blocks them, as Qt keeps application shortcuts from windows
     // that a modal dialog shadows.
@@ -255,11 +260,21 @@ bool TMainMenu::PopupByLetter(int key, TPoint at)
     if (!FBar)
         return false;
     const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
-    for (QAction* action : FBar->actions()) {
-        if (!action->menu() || !action->isVisible() || !action->isEnabled()
+    for (TMenuItem* item : FItems->FItems) {
+        QAction* action = item->FAction;
+        if (!action || !action->menu() || !action->isEnabled()
             || QKeySequence::mnemonic(action->text()) != pressed)
             continue;
-        QMenu* menu = action->menu();
+        // A window of its own with entries of its own: screen readers place a menu of the bar
+        // inside the bar's window, and keep quiet about it while another window is active,
+        // whereas this one stands alone and is announced in whatever window opened it. Its
+        // entries go when it closes; they hold no shortcuts, which stay with the bar's.
+        auto* menu = new QMenu(action->menu()->title());
+        QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+        menu->setWindowTitle(QString::fromStdString(StripAccelChars(item->Caption())));
+        Fill(menu, item, false);
+        for (QAction* entry : menu->actions())
+            entry->setShortcut({});
         menu->popup(ToQPoint(at));
         // As the menu bar does for Alt and a letter, the first entry is marked, which also tells
         // screen readers that the menu opened and where the keyboard is.

@@ -85,7 +85,10 @@ public:
     bool PopupByLetter(int key, TPoint at);
 
 private:
-    void Fill(QWidget* target, TMenuItem* parent);
+    // Adds the entries under parent to a bar or menu; mirror makes them the ones that follow the
+    // model's changes.
+    void Fill(QWidget* target, TMenuItem* parent, bool mirror);
+    static void Apply(const TMenuItem& item, QAction* action);
     void AnnounceUnchecked(const TMenuItem& item, bool wasChecked) const;
 
     TMenuItem* FItems;
