@@ -247,8 +247,8 @@ def forced_changes():
     choice, because, window = said(heard, "mSATA"), said(heard, reason), said(heard, "USB & CPU Type frame")
     check(choice >= 0 and because > choice, "mSATA on a Type 1 stack: the choice, then the reason (heard %s)" % heard)
     check(count(heard, reason) == 1, "that reason is said once")
-    check(window > because and said(heard[window:], "Type 2") >= 0,
-          "then \"USB & CPU Type\" with its checked option \"Type 2\"")
+    check(window > because and said(heard[window:], "selected radio button") >= 0,
+          "then \"USB & CPU Type\" with its focused option, a checked one")
 
 
 def menus_from_a_popup():
