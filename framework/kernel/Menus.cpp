@@ -185,14 +185,13 @@ void TMainMenu::Rebuild()
             action->menu()->deleteLater();
         action->deleteLater();
     }
-    Fill(FBar, FItems, true);
+    Fill(FBar, FItems);
 }
 
-void TMainMenu::Fill(QWidget* target, TMenuItem* parent, bool mirror)
+void TMainMenu::Fill(QWidget* target, TMenuItem* parent)
 {
     for (TMenuItem* item : parent->FItems) {
-        if (mirror)
-            item->FAction = nullptr;
+        item->FAction = nullptr;
         if (!item->Visible())
             continue;
         const QString caption = QString::fromStdString(item->Caption());
@@ -202,7 +201,7 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent, bool mirror)
             action->setSeparator(true);
         } else if (item->Count() > 0) {
             auto* menu = new QMenu(caption, target);
-            Fill(menu, item, mirror);
+            Fill(menu, item);
             action = menu->menuAction();
         } else {
             action = new QAction(caption, target);
@@ -220,27 +219,23 @@ void TMainMenu::Fill(QWidget* target, TMenuItem* parent, bool mirror)
         }
         // The action is complete before its menu shows it, so that screen readers learn its
         // check state with it.
-        if (mirror)
-            item->FAction = action;
-        Apply(*item, action);
+        item->FAction = action;
+        UpdateItem(item);
         target->addAction(action);
     }
 }
 
 void TMainMenu::UpdateItem(const TMenuItem* item)
 {
-    if (item->FAction)
-        Apply(*item, item->FAction);
-}
-
-void TMainMenu::Apply(const TMenuItem& item, QAction* action)
-{
-    if (!item.IsLine())
-        action->setText(QString::fromStdString(item.Caption()));
-    action->setCheckable(item.Checkable() || item.Checked());
-    action->setChecked(item.Checked());
-    action->setEnabled(item.Enabled());
-    action->setShortcut(QKeySequence(QString::fromStdString(item.ShortCut()), QKeySequence::PortableText));
+    QAction* action = item->FAction;
+    if (!action)
+        return;
+    if (!item->IsLine())
+        action->setText(QString::fromStdString(item->Caption()));
+    action->setCheckable(item->Checkable() || item->Checked());
+    action->setChecked(item->Checked());
+    action->setEnabled(item->Enabled());
+    action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
     // The program's other windows (popups, help) have no menu bar of their own: its shortcuts work
     // there too. A modal dialog still blocks them, as Qt keeps application shortcuts from windows
     // that a modal dialog shadows.
@@ -260,21 +255,11 @@ bool TMainMenu::PopupByLetter(int key, TPoint at)
     if (!FBar)
         return false;
     const QKeySequence pressed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key)));
-    for (TMenuItem* item : FItems->FItems) {
-        QAction* action = item->FAction;
-        if (!action || !action->menu() || !action->isEnabled()
+    for (QAction* action : FBar->actions()) {
+        if (!action->menu() || !action->isVisible() || !action->isEnabled()
             || QKeySequence::mnemonic(action->text()) != pressed)
             continue;
-        // A window of its own with entries of its own: screen readers place a menu of the bar
-        // inside the bar's window, and keep quiet about it while another window is active,
-        // whereas this one stands alone and is announced in whatever window opened it. Its
-        // entries go when it closes; they hold no shortcuts, which stay with the bar's.
-        auto* menu = new QMenu(action->menu()->title());
-        QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-        menu->setWindowTitle(QString::fromStdString(StripAccelChars(item->Caption())));
-        Fill(menu, item, false);
-        for (QAction* entry : menu->actions())
-            entry->setShortcut({});
+        QMenu* menu = action->menu();
         menu->popup(ToQPoint(at));
         // As the menu bar does for Alt and a letter, the first entry is marked, which also tells
         // screen readers that the menu opened and where the keyboard is.

@@ -85,10 +85,7 @@ public:
     bool PopupByLetter(int key, TPoint at);
 
 private:
-    // Adds the entries under parent to a bar or menu; mirror makes them the ones that follow the
-    // model's changes.
-    void Fill(QWidget* target, TMenuItem* parent, bool mirror);
-    static void Apply(const TMenuItem& item, QAction* action);
+    void Fill(QWidget* target, TMenuItem* parent);
     void AnnounceUnchecked(const TMenuItem& item, bool wasChecked) const;
 
     TMenuItem* FItems;
