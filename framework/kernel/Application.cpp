@@ -6,7 +6,6 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Form.h"
-#include "framework/kernel/ScreenReaderKeys.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/kernel/WinControl.h"
 #include "framework/kernel/WindowWatch.h"
@@ -71,24 +70,19 @@ private:
     bool FRunning = false;
 };
 
-// Qt's application, whose keys go to the screen readers first on a path of the layer's own.
+// Qt's application: what screen readers are to hear of earlier events goes out before a window
+// becomes active, ahead of what that window reports. Qt's accessibility bridge reports the
+// activation from an event filter, which runs after this.
 class TQtApplication : public QApplication {
 public:
     TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        // What screen readers are to hear of earlier events goes out before a window becomes
-        // active, ahead of what that window reports; Qt's accessibility bridge reports it from an
-        // event filter, which runs after this.
         if (event->type() == QEvent::WindowActivate && Application && Application->FocusReports())
             Application->FocusReports()->Flush();
-        // Before any event filter, the bridge among them, sees the key.
-        return FScreenReaderKeys.Hold(receiver, event) || QApplication::notify(receiver, event);
+        return QApplication::notify(receiver, event);
     }
-
-private:
-    TScreenReaderKeys FScreenReaderKeys;
 };
 
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
