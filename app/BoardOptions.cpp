@@ -4,37 +4,12 @@
 #include "framework/core/IniFile.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 
 namespace {
 
-constexpr const char* BoardModel = "ZT-CARRIER-X";
 constexpr const char* OptionsGroup = "options";
 constexpr const char* BoardGroup = "board";
-
-// One key of the [options] group: its two words, for index 0 and 1, and where the index lives.
-struct TOptionKey {
-    std::string Key;
-    std::array<const char*, 2> Words;
-    std::function<int&(TBoardOptions&)> Index;
-};
-
-const std::vector<TOptionKey>& IndexKeys()
-{
-    static const std::vector<TOptionKey> keys = {
-        {"usb-lane", {"0", "1"}, [](TBoardOptions& o) -> int& { return o.UsbLane; }},
-        {"stack-type", {"1", "2"}, [](TBoardOptions& o) -> int& { return o.StackType; }},
-        {"slot1", {"mpcie", "msata"}, [](TBoardOptions& o) -> int& { return o.SlotMode[0]; }},
-        {"slot2", {"mpcie", "msata"}, [](TBoardOptions& o) -> int& { return o.SlotMode[1]; }},
-    };
-    return keys;
-}
-
-std::string WirelessKey(int slot)
-{
-    return "wireless-slot" + std::to_string(slot + 1);
-}
 
 // A name or value from a file, cut short so that a message stays readable.
 std::string Quoted(const std::string& text)
@@ -62,9 +37,18 @@ bool SameWord(const std::string& text, const std::string& word)
     throw ESettingsError(place + ": " + reason, place, reason);
 }
 
-[[noreturn]] void BadValue(const std::string& key, const std::string& value, const char* first, const char* second)
+// "a or b", "a, b or c"; a check box's "on or off".
+std::string Alternatives(const TOptionDeclaration& option)
 {
-    KeyError(key, Quoted(value) + " is not " + first + " or " + second);
+    std::vector<std::string> words;
+    for (const TOptionValue& value : option.Values)
+        words.push_back(value.Word);
+    if (option.Kind == TOptionDeclaration::okCheck)
+        std::reverse(words.begin(), words.end());
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return text;
 }
 
 // An error in a settings file: "Settings file NAME, line N[, key "K"]: REASON."
@@ -74,18 +58,30 @@ bool SameWord(const std::string& text, const std::string& word)
     throw ESettingsError("Settings file " + place + ": " + reason + ".", place, reason);
 }
 
-// Names the stack type's line when the file sets it, else the first slot it puts on mSATA.
-[[noreturn]] void CombinationError(const std::vector<TIniEntry>& entries, const std::string& fileName)
+// Names the line of the option the unsettling rule sets when the file gives it, else the first
+// line giving an option that made the rule act.
+[[noreturn]] void UnsettledError(const TBoardDeclaration& board, const TBoardOptions& options,
+                                 const std::vector<TIniEntry>& entries, const std::string& fileName)
 {
+    const TRuleDeclaration& rule = board.Rules.at(board.RuleUnsettling(options.Values));
+    const auto given = [&](const TOptionCondition& condition, bool valueToo) -> const TIniEntry* {
+        const TOptionDeclaration& option = board.Options[condition.Option];
+        for (const TIniEntry& entry : entries)
+            if (SameWord(entry.Group, OptionsGroup) && SameWord(entry.Key, option.Id) &&
+                (!valueToo || SameWord(entry.Value, option.Values[condition.Value].Word)))
+                return &entry;
+        return nullptr;
+    };
     const TIniEntry* culprit = nullptr;
+    for (const TOptionCondition& set : rule.Set)
+        if (!culprit && options.Values[set.Option] != set.Value)
+            culprit = given(set, false);
     for (const TIniEntry& entry : entries)
-        if (SameWord(entry.Group, OptionsGroup) && SameWord(entry.Key, "stack-type"))
-            culprit = &entry;
-    for (const TIniEntry& entry : entries)
-        if (!culprit && SameWord(entry.Group, OptionsGroup) && SameWord(entry.Value, "msata"))
-            culprit = &entry;
-    FileError(fileName, culprit ? culprit->Line : 1, "key " + Quoted(culprit ? culprit->Key : "stack-type"),
-              "an mSATA slot needs a Type 2 stack (stack-type=2)");
+        for (const TOptionCondition& when : rule.When)
+            if (!culprit && options.Values[when.Option] == when.Value && given(when, true) == &entry)
+                culprit = &entry;
+    const std::string key = culprit ? culprit->Key : board.Options[rule.Set.front().Option].Id;
+    FileError(fileName, culprit ? culprit->Line : 1, "key " + Quoted(key), UnsettledReason(board, options));
 }
 
 // Refuses a key given a second time in the same group, naming both lines.
@@ -101,43 +97,55 @@ void CheckNotRepeated(std::map<std::pair<std::string, std::string>, int>& seen, 
 
 }
 
-bool TBoardOptions::Allowed() const
+TBoardOptions TBoardOptions::StartOf(const TBoardDeclaration& board)
 {
-    return StackType == 1 || (SlotMode[0] == 0 && SlotMode[1] == 0);
+    TBoardOptions options;
+    for (const TOptionDeclaration& option : board.Options)
+        options.Values.push_back(option.Start);
+    return options;
 }
 
-void SetBoardOption(TBoardOptions& options, const std::string& key, const std::string& value)
+void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, const std::string& key,
+                    const std::string& value)
 {
-    for (const TOptionKey& option : IndexKeys()) {
-        if (!SameWord(key, option.Key))
+    for (std::size_t o = 0; o < board.Options.size(); ++o) {
+        const TOptionDeclaration& option = board.Options[o];
+        if (!SameWord(key, option.Id))
             continue;
-        for (int index = 0; index < 2; ++index)
-            if (SameWord(value, option.Words[index])) {
-                option.Index(options) = index;
+        for (std::size_t v = 0; v < option.Values.size(); ++v)
+            if (SameWord(value, option.Values[v].Word)) {
+                options.Values.at(o) = static_cast<int>(v);
                 return;
             }
-        BadValue(key, value, option.Words[0], option.Words[1]);
-    }
-    for (int slot = 0; slot < 4; ++slot) {
-        if (!SameWord(key, WirelessKey(slot)))
-            continue;
-        if (!SameWord(value, "on") && !SameWord(value, "off"))
-            BadValue(key, value, "on", "off");
-        options.Wireless[slot] = SameWord(value, "on");
-        return;
+        KeyError(key, Quoted(value) + " is not " + Alternatives(option));
     }
     KeyError(key, "unknown key");
 }
 
-void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignment)
+std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions& options)
+{
+    const int unsettling = board.RuleUnsettling(options.Values);
+    if (unsettling < 0)
+        return "";
+    const TRuleDeclaration& rule = board.Rules[unsettling];
+    if (!rule.Refusal.empty())
+        return rule.Refusal;
+    for (const TOptionCondition& set : rule.Set)
+        if (options.Values[set.Option] != set.Value)
+            return "the rule " + rule.Name + " would set " + board.Describe(set);
+    return "the rule " + rule.Name + " would change the options";
+}
+
+void SetBoardOptionAssignment(const TBoardDeclaration& board, TBoardOptions& options, const std::string& assignment)
 {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos)
         throw ESettingsError(Quoted(assignment) + " is not of the form KEY=VALUE", assignment, "not of the form KEY=VALUE");
-    SetBoardOption(options, assignment.substr(0, equals), assignment.substr(equals + 1));
+    SetBoardOption(board, options, assignment.substr(0, equals), assignment.substr(equals + 1));
 }
 
-TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& start, const std::string& fileName)
+TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::string& text, const TBoardOptions& start,
+                                const std::string& fileName)
 {
     TIniDocument document;
     try {
@@ -154,9 +162,9 @@ TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& st
         if (SameWord(entry.Group, BoardGroup)) {
             if (!SameWord(entry.Key, "model"))
                 FileError(fileName, entry.Line, keyPlace, "unknown key in [board]");
-            if (!SameWord(entry.Value, BoardModel))
+            if (!SameWord(entry.Value, board.Board))
                 FileError(fileName, entry.Line, keyPlace,
-                          "the file is for " + Quoted(entry.Value) + ", not the " + BoardModel);
+                          "the file is for " + Quoted(entry.Value) + ", not the " + board.Board);
             continue;
         }
         if (!SameWord(entry.Group, OptionsGroup))
@@ -164,7 +172,7 @@ TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& st
                       "not a settings file: the key stands " +
                           (entry.Group.empty() ? "before any group" : "in [" + entry.Group + "]") + ", not in [options]");
         try {
-            SetBoardOption(options, entry.Key, entry.Value);
+            SetBoardOption(board, options, entry.Key, entry.Value);
         } catch (const ESettingsError& error) {
             FileError(fileName, entry.Line, error.Place(), error.Reason());
         }
@@ -175,12 +183,12 @@ TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& st
     };
     if (std::none_of(groups.begin(), groups.end(), isSettingsGroup))
         FileError(fileName, 1, "", "not a settings file: it has no [options] group");
-    if (!options.Allowed())
-        CombinationError(entries, fileName);
+    if (board.RuleUnsettling(options.Values) >= 0)
+        UnsettledError(board, options, entries, fileName);
     return options;
 }
 
-TBoardOptions ReadBoardSettingsFile(const std::string& path, const TBoardOptions& start)
+TBoardOptions ReadBoardSettingsFile(const TBoardDeclaration& board, const std::string& path, const TBoardOptions& start)
 {
     std::string text;
     try {
@@ -189,16 +197,13 @@ TBoardOptions ReadBoardSettingsFile(const std::string& path, const TBoardOptions
         const std::string reason = std::string("the file cannot be read: ") + error.what();
         throw ESettingsError("Settings file " + path + " cannot be read: " + error.what() + ".", path, reason);
     }
-    return ReadBoardSettings(text, start, path);
+    return ReadBoardSettings(board, text, start, path);
 }
 
-std::string WriteBoardSettings(const TBoardOptions& options)
+std::string WriteBoardSettings(const TBoardDeclaration& board, const TBoardOptions& options)
 {
     std::vector<std::pair<std::string, std::string>> keys;
-    TBoardOptions copy = options;
-    for (const TOptionKey& option : IndexKeys())
-        keys.emplace_back(option.Key, option.Words[option.Index(copy) ? 1 : 0]);
-    for (int slot = 0; slot < 4; ++slot)
-        keys.emplace_back(WirelessKey(slot), options.Wireless[slot] ? "on" : "off");
-    return FormatIni({{BoardGroup, {{"model", BoardModel}}}, {OptionsGroup, keys}});
+    for (std::size_t o = 0; o < board.Options.size(); ++o)
+        keys.emplace_back(board.Options[o].Id, board.Options[o].Values.at(options.Values.at(o)).Word);
+    return FormatIni({{BoardGroup, {{"model", board.Board}}}, {OptionsGroup, keys}});
 }

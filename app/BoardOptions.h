@@ -1,21 +1,18 @@
 #pragma once
 
+#include "board/BoardDeclaration.h"
 #include "framework/core/Exceptions.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
-// The board's options in the terms of a settings file: each radio group's index and each
-// wireless box's tick.
+// The board's options in the terms of a settings file: one value per option of the board's
+// declaration, in its order (a radio group's item index; 0 off and 1 on for a check box).
 struct TBoardOptions {
-    int UsbLane = 0;
-    int StackType = 0;
-    std::array<int, 2> SlotMode{0, 0};
-    std::array<bool, 4> Wireless{true, true, true, true};
+    std::vector<int> Values;
 
-    // False for the one combination the option rules never leave: an mSATA slot on a Type 1 stack.
-    bool Allowed() const;
+    // The declaration's start values.
+    static TBoardOptions StartOf(const TBoardDeclaration& board);
     friend bool operator==(const TBoardOptions&, const TBoardOptions&) = default;
 };
 
@@ -41,17 +38,25 @@ inline constexpr const char* SettingsFileExtension = ".ztsettings";
 inline constexpr const char* SettingsFileDefaultName = "settings.ztsettings";
 inline constexpr const char* SettingsFileFilters = "Settings files (*.ztsettings *.ini);;All files (*)";
 
+// The functions below read and write the options of the board the declaration describes: the
+// keys are its options' names, the values their words.
+
 // Sets one option from its key and value in the file's words, in any letter case; throws
 // ESettingsError naming the key for an unknown key or a value the key does not take.
-void SetBoardOption(TBoardOptions& options, const std::string& key, const std::string& value);
+void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, const std::string& key,
+                    const std::string& value);
 // A "key=value" argument applied like a file line.
-void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignment);
+void SetBoardOptionAssignment(const TBoardDeclaration& board, TBoardOptions& options, const std::string& assignment);
+// The reason the options are refused: the refusal of the first rule that would change them, or
+// empty when they are settled (see TBoardDeclaration::RuleUnsettling).
+std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions& options);
 
 // The options a settings file gives, starting from the given options for the keys it leaves
-// out. Group names, keys and values are read in any letter case; a key given twice is refused.
-// Throws ESettingsError naming the file, the line and the key.
-TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& start, const std::string& fileName);
+// out. Group names, keys and values are read in any letter case; a key given twice is refused,
+// and so are options a rule would change. Throws ESettingsError naming the file, the line and the key.
+TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::string& text, const TBoardOptions& start,
+                                const std::string& fileName);
 // The same for the file at the path; a file that cannot be read is refused naming it.
-TBoardOptions ReadBoardSettingsFile(const std::string& path, const TBoardOptions& start);
+TBoardOptions ReadBoardSettingsFile(const TBoardDeclaration& board, const std::string& path, const TBoardOptions& start);
 // The settings file for the options, with the board's model named.
-std::string WriteBoardSettings(const TBoardOptions& options);
+std::string WriteBoardSettings(const TBoardDeclaration& board, const TBoardOptions& options);

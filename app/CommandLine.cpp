@@ -34,6 +34,12 @@ TStartRequest UsageError(const std::string& what, const std::string& why)
     return Finish(UsageExitCode, "", ErrorLine(what, why) + "Try '" + ProgramName + " --help'.\n");
 }
 
+// A board folder that cannot be used: "Settings: " and the message, which names the file and the line.
+std::string BoardErrorLine(const std::exception& error)
+{
+    return std::string(ProgramName) + ": " + error.what() + "\n";
+}
+
 void DescribeOptions(TCommandLine& commandLine)
 {
     commandLine.AddFlag({"h", "help"}, "Show this help and exit.");
@@ -44,9 +50,14 @@ void DescribeOptions(TCommandLine& commandLine)
     commandLine.AddValueOption("set", "KEY=VALUE",
                                "With --summary: choose an option as a settings file does, e.g. slot1=msata, "
                                "without blanks (may be repeated; the last value of a key counts).");
+    commandLine.AddValueOption("board", "DIR",
+                               "Run for another board of the family: DIR holds its form definition (MainForm.dfm), "
+                               "its declaration (Board.rules) and the photograph the definition names. Without it, "
+                               "the ZT-CARRIER-X.");
     commandLine.AddPositional("FILE",
                               "A settings file to open at start: [options] usb-lane = 0|1, stack-type = 1|2, "
-                              "slot1, slot2 = mpcie|msata, wireless-slot1 ... wireless-slot4 = on|off.",
+                              "slot1, slot2 = mpcie|msata, wireless-slot1 ... wireless-slot4 = on|off "
+                              "(another board's keys and values are its declaration's).",
                               "[FILE]");
 }
 
@@ -114,9 +125,11 @@ bool ReadStandardInput(std::string& text)
 
 // The options of the settings named on the command line: the text read from standard input for
 // "-", else the file.
-TBoardOptions ReadRequestedSettings(const std::string& file, const std::string& input, const TBoardOptions& start)
+TBoardOptions ReadRequestedSettings(const TBoardDeclaration& board, const std::string& file, const std::string& input,
+                                    const TBoardOptions& start)
 {
-    return file == StandardInput ? ReadBoardSettings(input, start, "standard input") : ReadBoardSettingsFile(file, start);
+    return file == StandardInput ? ReadBoardSettings(board, input, start, "standard input")
+                                 : ReadBoardSettingsFile(board, file, start);
 }
 
 }
@@ -136,13 +149,28 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
         return UsageError(split, "KEY=VALUE must have no blanks");
     TStartRequest request;
     request.Assignments = commandLine.Values("set");
-    // Every value is checked here, so a misspelt one is reported as misuse; the last of a key counts.
-    TBoardOptions scratch;
-    for (const std::string& assignment : request.Assignments) {
+    const std::vector<std::string> boards = commandLine.Values("board");
+    if (boards.size() > 1)
+        return UsageError("--board", "only one board can be named");
+    request.BoardFolder = boards.empty() ? "" : boards.front();
+    if (!boards.empty() && request.BoardFolder.empty())
+        return UsageError("--board", "the board's folder is missing");
+    // Every value is checked here against the board's declaration, so a misspelt one is reported
+    // as misuse; the last of a key counts.
+    if (!request.Assignments.empty()) {
+        TBoardDeclaration board;
         try {
-            SetBoardOptionAssignment(scratch, assignment);
-        } catch (const ESettingsError& error) {
-            return UsageError("--set " + assignment, error.Reason());
+            board = RequestedBoard(request).Declaration();
+        } catch (const std::exception& error) {
+            return Finish(1, "", BoardErrorLine(error));
+        }
+        TBoardOptions scratch = TBoardOptions::StartOf(board);
+        for (const std::string& assignment : request.Assignments) {
+            try {
+                SetBoardOptionAssignment(board, scratch, assignment);
+            } catch (const ESettingsError& error) {
+                return UsageError("--set " + assignment, error.Reason());
+            }
         }
     }
     const std::vector<std::string>& files = commandLine.Positionals();
@@ -163,19 +191,26 @@ int RunSummary(const TStartRequest& request, int&, char**)
     std::string input;
     if (request.File == StandardInput && !ReadStandardInput(input))
         return UsageExitCode;
+    TBoardDeclaration board;
+    try {
+        board = RequestedBoard(request).Declaration();
+    } catch (const std::exception& error) {
+        std::cerr << BoardErrorLine(error);
+        return 1;
+    }
     // The board's model alone: no window, no application object, no display or platform plugin.
     try {
-        TBoardModel model(LoadEmbeddedBoard());
+        TBoardModel model(board);
         const auto showNothing = [](const TBoardChange&) {};
         TBoardOptions options = BoardOptionsOf(model);
         if (!request.File.empty()) {
-            ApplyBoardOptions(model, ReadRequestedSettings(request.File, input, options), showNothing);
+            ApplyBoardOptions(model, ReadRequestedSettings(board, request.File, input, options), showNothing);
             options = BoardOptionsOf(model);
         }
         for (const std::string& assignment : request.Assignments)
-            SetBoardOptionAssignment(options, assignment);
-        if (!options.Allowed())
-            throw ESettingsError("", "--set", "an mSATA slot needs a Type 2 stack (stack-type=2)");
+            SetBoardOptionAssignment(board, options, assignment);
+        if (const std::string reason = UnsettledReason(board, options); !reason.empty())
+            throw ESettingsError("", "--set", reason);
         ApplyBoardOptions(model, options, showNothing);
         std::cout << model.SummaryText() << std::flush;
     } catch (const ESettingsError& error) {
@@ -187,4 +222,23 @@ int RunSummary(const TStartRequest& request, int&, char**)
         return UsageExitCode;
     }
     return 0;
+}
+
+TBoardFiles RequestedBoard(const TStartRequest& request)
+{
+    return request.BoardFolder.empty() ? TBoardFiles() : TBoardFiles(request.BoardFolder);
+}
+
+bool CheckRequestedBoard(const TStartRequest& request)
+{
+    // The embedded board is checked by its tests; its start pays for nothing here.
+    if (request.BoardFolder.empty())
+        return true;
+    try {
+        RequestedBoard(request).Check();
+        return true;
+    } catch (const std::exception& error) {
+        std::cerr << BoardErrorLine(error);
+        return false;
+    }
 }

@@ -7,7 +7,6 @@
 #include "controls/SetupCtrls.h"
 #include "framework/core/Files.h"
 #include "framework/core/LayerCast.h"
-#include "framework/core/Resources.h"
 #include "framework/kernel/Accessibility.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/kernel/Application.h"
@@ -29,14 +28,6 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-std::string ReadDefinition()
-{
-    std::optional<std::string> definition = ReadEmbeddedResource("MainForm.dfm");
-    if (!definition)
-        throw Exception("The main window's form definition is missing from the program.");
-    return std::move(*definition);
-}
-
 // Pages of the summary: at 288 pixels per inch the drawn banks are three times their screen size.
 constexpr int PrintScale = 3;
 
@@ -52,15 +43,21 @@ bool EndsWith(const std::string& text, const std::string& end)
 
 }
 
-TMainForm::TMainForm(TComponent* owner) : TForm(owner)
+TMainForm::TMainForm(TComponent* owner, const TBoardFiles& board) : TForm(owner), FBoardFiles(board)
 {
     PublishMethods();
     TClassRegistry registry;
     RegisterFrameworkClasses(registry);
     RegisterSetupControls(registry);
     registry.RegisterAbstract<TMainForm>();
-    FModel = std::make_unique<TBoardModel>(LoadEmbeddedBoard());
-    TReader(registry, *this).Load(ReadDefinition());
+    // The board image's photograph comes from where the board's other files come from.
+    registry.ReplaceProperty(TBoardImage::StaticClassName, "Picture",
+                             [board](TComponent& target, const FormValue& value, TReader& reader) {
+                                 if (auto* image = LayerCast<TBoardImage>(&target))
+                                     board.LoadPhotograph(image->Picture(), reader.String(value));
+                             });
+    FModel = std::make_unique<TBoardModel>(board.Declaration());
+    LoadDefinition(registry);
     BindFields();
     BindModel();
     FStartOptions = Options();
@@ -93,6 +90,20 @@ void TMainForm::PublishMethods()
     FMethods.Publish("CopySummary1Click", notify(&TMainForm::CopySummary1Click));
     FMethods.Publish("ExportSummary1Click", notify(&TMainForm::ExportSummary1Click));
     FMethods.Publish("Print1Click", notify(&TMainForm::Print1Click));
+    FMethods.Publish("OptionClick", notify(&TMainForm::OptionClick));
+    FMethods.Publish("BankMouseDown", mouse(&TMainForm::BankMouseDown));
+}
+
+void TMainForm::LoadDefinition(const TClassRegistry& registry)
+{
+    const std::string text = FBoardFiles.Definition();
+    try {
+        TReader(registry, *this).Load(text);
+    } catch (const EReadError& error) {
+        if (FBoardFiles.Embedded())
+            throw;
+        throw Exception(FBoardFiles.DefinitionFault(error));
+    }
 }
 
 template <class T>
@@ -100,7 +111,14 @@ void TMainForm::Bind(T*& field, const char* name)
 {
     field = LayerCast<T>(FindComponent(name));
     if (!field)
-        throw Exception(std::string("The main window's definition lacks the ") + T::StaticClassName + " " + name + ".");
+        throw Exception("The main window's definition " + FBoardFiles.PathOf(TBoardFiles::DefinitionName) +
+                        " lacks the " + T::StaticClassName + " " + name + ".");
+}
+
+template <class T>
+void TMainForm::BindIfPresent(T*& field, const char* name)
+{
+    field = LayerCast<T>(FindComponent(name));
 }
 
 void TMainForm::BindFields()
@@ -118,27 +136,30 @@ void TMainForm::BindFields()
     Bind(TechnicalSupport1, "TechnicalSupport1");
     Bind(BoardImage, "BoardImage");
     Bind(SetSup, "SetSup");
-    Bind(USBStackTypePanel, "USBStackTypePanel");
-    Bind(USBStackTypeDips, "USBStackTypeDips");
-    Bind(USBStackTypeHighlight, "USBStackTypeHighlight");
-    Bind(ModePanel, "ModePanel");
-    Bind(WirelessPanel, "WirelessPanel");
+    if (!BoardImage->Picture().Graphic())
+        throw Exception("The main window's definition " + FBoardFiles.PathOf(TBoardFiles::DefinitionName) +
+                        " gives the board image no photograph (Picture = 'NAME.jpg').");
+    BindIfPresent(USBStackTypePanel, "USBStackTypePanel");
+    BindIfPresent(USBStackTypeDips, "USBStackTypeDips");
+    BindIfPresent(USBStackTypeHighlight, "USBStackTypeHighlight");
+    BindIfPresent(ModePanel, "ModePanel");
+    BindIfPresent(WirelessPanel, "WirelessPanel");
     TLabel** labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8,
                          &Label9, &Label10, &Label11, &Label12, &Label13, &Label14, &Label15};
     for (int i = 0; i < 15; ++i)
-        Bind(*labels[i], ("Label" + std::to_string(i + 1)).c_str());
-    Bind(ModeDips, "ModeDips");
-    Bind(ModeRadios1, "ModeRadios1");
-    Bind(ModeRadios2, "ModeRadios2");
-    Bind(ModeHighlight, "ModeHighlight");
-    Bind(WirelessHighlight, "WirelessHighlight");
-    Bind(WirelessDips, "WirelessDips");
-    Bind(GroupBox1, "GroupBox1");
+        BindIfPresent(*labels[i], ("Label" + std::to_string(i + 1)).c_str());
+    BindIfPresent(ModeDips, "ModeDips");
+    BindIfPresent(ModeRadios1, "ModeRadios1");
+    BindIfPresent(ModeRadios2, "ModeRadios2");
+    BindIfPresent(ModeHighlight, "ModeHighlight");
+    BindIfPresent(WirelessHighlight, "WirelessHighlight");
+    BindIfPresent(WirelessDips, "WirelessDips");
+    BindIfPresent(GroupBox1, "GroupBox1");
     TCheckBox** checks[] = {&WirelessCheck1, &WirelessCheck2, &WirelessCheck3, &WirelessCheck4};
     for (int i = 0; i < 4; ++i)
-        Bind(*checks[i], ("WirelessCheck" + std::to_string(i + 1)).c_str());
-    Bind(USBRadios, "USBRadios");
-    Bind(StackTypeRadios, "StackTypeRadios");
+        BindIfPresent(*checks[i], ("WirelessCheck" + std::to_string(i + 1)).c_str());
+    BindIfPresent(USBRadios, "USBRadios");
+    BindIfPresent(StackTypeRadios, "StackTypeRadios");
 }
 
 void TMainForm::AddAboutEntry()
@@ -190,6 +211,17 @@ void TMainForm::USBRadiosClick(TObject*)
 void TMainForm::StackTypeRadiosClick(TObject*)
 {
     ChooseFrom(StackTypeRadios);
+}
+
+void TMainForm::OptionClick(TObject* sender)
+{
+    ChooseFrom(sender);
+}
+
+void TMainForm::BankMouseDown(TObject* sender, TMouseButton button, TShiftState, int, int)
+{
+    if (button == mbLeft)
+        PressOn(sender);
 }
 
 void TMainForm::ModeRadiosClick(TObject* sender)
@@ -263,9 +295,10 @@ void TMainForm::ShowOptionValue(int option, int value)
 void TMainForm::BindModel()
 {
     const TBoardDeclaration& board = FModel->Declaration();
-    const auto mismatch = [](const std::string& what, int line) {
-        return Exception("The board declaration's " + what + " (line " + std::to_string(line) +
-                         ") is not in the main window's form definition.");
+    const auto mismatch = [this](const std::string& what, int line) {
+        return Exception("The board declaration's " + what + " (" + FBoardFiles.PathOf(TBoardFiles::DeclarationName) +
+                         ", line " + std::to_string(line) + ") is not in the main window's form definition " +
+                         FBoardFiles.PathOf(TBoardFiles::DefinitionName) + ".");
     };
     for (const TBankDeclaration& bank : board.Banks) {
         auto* dips = LayerCast<TDipSwitch>(FindComponent(bank.Id));
@@ -330,7 +363,7 @@ void TMainForm::ApplyOptions(const TBoardOptions& options)
 
 void TMainForm::OpenSettingsFile(const std::string& path)
 {
-    ApplyOptions(ReadBoardSettingsFile(path, FStartOptions));
+    ApplyOptions(ReadBoardSettingsFile(FModel->Declaration(), path, FStartOptions));
 }
 
 bool TMainForm::OpenSettingsFileReporting(const std::string& path)
@@ -347,7 +380,7 @@ bool TMainForm::OpenSettingsFileReporting(const std::string& path)
 void TMainForm::SaveSettingsFile(const std::string& path) const
 {
     try {
-        WriteFileAtomically(path, WriteBoardSettings(Options()));
+        WriteFileAtomically(path, WriteBoardSettings(FModel->Declaration(), Options()));
     } catch (const Exception& error) {
         throw Exception("The settings could not be saved to " + path + ": " + error.what() + ".");
     }

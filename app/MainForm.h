@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BoardFiles.h"
 #include "app/BoardOptions.h"
 #include "board/BoardModel.h"
 #include "framework/kernel/FileDialogs.h"
@@ -23,11 +24,13 @@ class TPageDocument;
 
 // The assistant's one main window: menu, board picture and the board's option panels, all
 // created from its form definition. The board's model (its declaration's banks, options and rules)
-// holds the options; the window hands each choice to it and shows what changed.
+// holds the options; the window hands each choice to it and shows what changed. The board is the
+// embedded ZT-CARRIER-X or another of the family from a folder (TBoardFiles).
 class TMainForm : public TForm {
     LAYER_CLASS(TMainForm, TForm)
 public:
-    explicit TMainForm(TComponent* owner);
+    // Throws Exception, naming the file and the line, when the board's files cannot be used.
+    explicit TMainForm(TComponent* owner, const TBoardFiles& board = TBoardFiles());
 
     TMainMenu* MainMenu = nullptr;
     TMenuItem* File1 = nullptr;
@@ -42,6 +45,8 @@ public:
     TMenuItem* TechnicalSupport1 = nullptr;
     TBoardImage* BoardImage = nullptr;
     TSetupSupporter* SetSup = nullptr;
+    // The controls of ZT-CARRIER-X, bound by name when the definition has them (null for another
+    // board): the window's handlers reach every board's controls through its declaration instead.
     TRadioPanel* USBStackTypePanel = nullptr;
     TDipSwitch* USBStackTypeDips = nullptr;
     TBoardHighlight* USBStackTypeHighlight = nullptr;
@@ -94,6 +99,9 @@ public:
     void CopySummary1Click(TObject* sender);
     void ExportSummary1Click(TObject* sender);
     void Print1Click(TObject* sender);
+    // Any board's handlers: an option control's click and a press on a bank.
+    void OptionClick(TObject* sender);
+    void BankMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
 
     // The board model's options now.
     TBoardOptions Options() const;
@@ -131,12 +139,16 @@ private:
     void ReportFailure(const std::string& text);
     void ComposeSummaryPage(TPageDocument& page);
     void PublishMethods();
+    void LoadDefinition(const TClassRegistry& registry);
     void BindFields();
     void AddAboutEntry();
     template <class T>
     void Bind(T*& field, const char* name);
+    template <class T>
+    void BindIfPresent(T*& field, const char* name);
 
     TMethodTable FMethods;
+    TBoardFiles FBoardFiles;
     std::unique_ptr<TBoardModel> FModel;
     // Per option, per bank: the controls that show them, and the highlight whose popup shows a bank.
     std::vector<TControl*> FOptionControls;

@@ -35,6 +35,8 @@ int main(int argc, char** argv)
     }
     if (request.Kind == TStartRequest::skSummary)
         return RunSummary(request, argc, argv);
+    if (!CheckRequestedBoard(request))
+        return 1;
     if (!DisplayAvailable()) {
         std::cerr << "Settings needs a graphical display, but none is available (DISPLAY is not set)." << std::endl;
         return 1;
@@ -42,7 +44,7 @@ int main(int argc, char** argv)
     PreferX11WhereAvailable();
     TApplication application(argc, argv);
     application.SetIdentity(ProgramInfo::Identity());
-    const auto singleStart = ClaimSingleStart(request.File);
+    const auto singleStart = ClaimSingleStart(request.File, request.BoardFolder);
     if (!singleStart)
         return 0;
     // Log-out, kill and Ctrl+C end the program as closing its window does.
@@ -54,7 +56,10 @@ int main(int argc, char** argv)
     });
     try {
         application.Initialize();
-        application.CreateForm(MainForm);
+        if (request.BoardFolder.empty())
+            application.CreateForm(MainForm);
+        else
+            application.CreateForm(MainForm, RequestedBoard(request));
     } catch (const std::exception& error) {
         std::cerr << "Settings cannot start: " << error.what() << std::endl;
         application.MessageBox(std::string("Settings cannot start.\n\n") + error.what(), "Setup", MB_OK | MB_ICONERROR);

@@ -4,9 +4,29 @@
 #include "app/ProgramInfo.h"
 #include "framework/kernel/SingleInstance.h"
 
-std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile)
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+std::string SingleStartKey(const std::string& boardFolder)
 {
-    auto instance = std::make_unique<TSingleInstance>(ProgramInfo::ApplicationId);
+    std::string key = ProgramInfo::ApplicationId;
+    if (boardFolder.empty())
+        return key;
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(boardFolder, error), error);
+    const std::string path = (folder.has_filename() ? folder : folder.parent_path()).string();
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a: the same in every build
+    for (unsigned char c : path)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return key + ".board-" + hex;
+}
+
+std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile, const std::string& boardFolder)
+{
+    auto instance = std::make_unique<TSingleInstance>(SingleStartKey(boardFolder));
     if (instance->HandOver(settingsFile))
         return nullptr;
     instance->Serve([](const std::string& file) {

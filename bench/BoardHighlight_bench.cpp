@@ -144,7 +144,7 @@ void ShowPopupAgain(benchmark::State& state)
     TBench bench;
     TBoardHighlight* highlight = bench.AddHighlight();
     highlight->Perform(CM_MOUSEENTER);
-    Screen->SetCursorPosOverride(TPoint{5000, 5000});
+    TestSeam::PretendCursorPos(TPoint{5000, 5000});
     for (auto _ : state) {
         state.PauseTiming();
         highlight->Perform(CM_MOUSELEAVE);
@@ -152,7 +152,7 @@ void ShowPopupAgain(benchmark::State& state)
         state.ResumeTiming();
         highlight->Perform(CM_MOUSEENTER);
     }
-    Screen->SetCursorPosOverride(std::nullopt);
+    TestSeam::PretendCursorPos(std::nullopt);
 }
 BENCHMARK(ShowPopupAgain)->Unit(benchmark::kMicrosecond);
 

@@ -81,13 +81,13 @@ class TShownMainForm {
 public:
     TShownMainForm() : Form(std::make_unique<TMainForm>(Application))
     {
-        Application->SetMainForm(Form.get());
+        TestSeam::SetMainForm(Form.get());
         Form->Show();
         Application->ProcessMessages();
     }
     ~TShownMainForm()
     {
-        Application->SetMainForm(nullptr);
+        TestSeam::SetMainForm(nullptr);
         Form.reset();
         Application->ProcessMessages();
     }
@@ -190,7 +190,7 @@ void PopupShowAgain(benchmark::State& state)
     TBoardHighlight* highlight = main.Highlight(static_cast<int>(state.range(0)));
     highlight->Perform(CM_MOUSEENTER);
     const TPopupForm* built = highlight->Popup();
-    Screen->SetCursorPosOverride(TPoint{5000, 5000});
+    TestSeam::PretendCursorPos(TPoint{5000, 5000});
     TStepAllocations allocations;
     int rebuilt = 0;
     for (auto _ : state) {
@@ -203,7 +203,7 @@ void PopupShowAgain(benchmark::State& state)
         allocations.Stop();
         rebuilt += highlight->Popup() != built;
     }
-    Screen->SetCursorPosOverride(std::nullopt);
+    TestSeam::PretendCursorPos(std::nullopt);
     state.counters["allocations"] = allocations.PerStep(state);
     state.counters["rebuilt"] = rebuilt;
 }

@@ -27,11 +27,11 @@ void CreateShowAndPaintMainWindow(benchmark::State& state)
 {
     for (auto _ : state) {
         auto* form = new TMainForm(Application);
-        Application->SetMainForm(form);
+        TestSeam::SetMainForm(form);
         form->Show();
         Application->ProcessMessages();
         benchmark::DoNotOptimize(TestSeam::Widget(form->BoardImage)->grab());
-        Application->SetMainForm(nullptr);
+        TestSeam::SetMainForm(nullptr);
         delete form;
     }
 }

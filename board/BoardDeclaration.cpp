@@ -136,7 +136,7 @@ private:
             ReadValue(s);
         else if (keyword == "rule")
             ReadRule(s);
-        else if (keyword == "when" || keyword == "if" || keyword == "set" || keyword == "say")
+        else if (keyword == "when" || keyword == "if" || keyword == "set" || keyword == "say" || keyword == "refuse")
             ReadRulePart(s);
         else
             Fail(s.Line, "unknown keyword " + Quoted(keyword));
@@ -233,7 +233,7 @@ private:
                 Fail(s.Line, "the control " + Quoted(option.Control) + " already shows the option " +
                                  Quoted(other.Id) + " (line " + std::to_string(other.Line) + ")");
         if (check)
-            option.Values = {TOptionValue{"off", {}, 0}, TOptionValue{"on", {}, 0}};
+            option.Values = {TOptionValue{"off", {}, 0, "off"}, TOptionValue{"on", {}, 0, "on"}};
         FStarts.push_back(Has(attributes, "start") ? attributes.at("start") : "");
         FBoard.Options.push_back(option);
         FOption = static_cast<int>(FBoard.Options.size()) - 1;
@@ -256,9 +256,16 @@ private:
                 Fail(s.Line, "\"item\" takes the item's caption first");
             if (FBoard.FindValue(FOption, s.Tokens[1].Text) >= 0)
                 Fail(s.Line, "the item " + Quoted(s.Tokens[1].Text) + " is declared twice");
-            option.Values.push_back({s.Tokens[1].Text, {}, s.Line});
+            option.Values.push_back({s.Tokens[1].Text, {}, s.Line, s.Tokens[1].Text});
             value = &option.Values.back();
             next = 2;
+            if (s.Tokens.size() > 2 && s.Tokens[2].Text == "word" && !s.Tokens[2].Quoted) {
+                if (s.Tokens.size() < 4 || (s.Tokens[3].Text == "=" && !s.Tokens[3].Quoted))
+                    Fail(s.Line, "the attribute \"word\" has no value");
+                value->Word = s.Tokens[3].Text;
+                CheckWord(value->Word, s.Line);
+                next = 4;
+            }
         } else {
             value = &option.Values[keyword == "on" ? 1 : 0];
             if (value->Line)
@@ -266,6 +273,17 @@ private:
             value->Line = s.Line;
         }
         ReadSwitches(s, next, option, *value);
+    }
+
+    // A word stands alone in a settings file line or a "--set KEY=VALUE".
+    void CheckWord(const std::string& word, int line) const
+    {
+        const auto fit = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '_' || c == '.' || c == '+' || c == '/';
+        };
+        if (word.empty() || !std::all_of(word.begin(), word.end(), fit))
+            Fail(line, Quoted(word) + " is not a word for settings files (letters, digits and - _ . + /)");
     }
 
     // "N = ON" or "N = OFF", one or more.
@@ -326,6 +344,14 @@ private:
         if (FRule < 0)
             Fail(s.Line, "\"" + keyword + "\" stands outside a rule");
         TWrittenRule& rule = FWritten[FRule];
+        if (keyword == "refuse") {
+            if (s.Tokens.size() != 2 || !s.Tokens[1].Quoted)
+                Fail(s.Line, "\"refuse\" takes the reason in quotes");
+            if (!FBoard.Rules[FRule].Refusal.empty())
+                Fail(s.Line, "the rule gives its reason for refusing twice");
+            FBoard.Rules[FRule].Refusal = s.Tokens[1].Text;
+            return;
+        }
         if (keyword == "say") {
             if (s.Tokens.size() < 2 || !s.Tokens.back().Quoted)
                 Fail(s.Line, "\"say\" ends with the sentence in quotes");
@@ -371,6 +397,7 @@ private:
                     Fail(option.Line, "the check box " + Quoted(option.Id) + " does not say which switches \"" +
                                           value.Caption + "\" sets");
             CheckSameSwitches(option);
+            CheckWords(option);
             option.Start = FStarts[o].empty() ? (option.Kind == TOptionDeclaration::okCheck ? 1 : 0)
                                               : FBoard.FindValue(static_cast<int>(o), FStarts[o]);
             if (option.Start < 0)
@@ -410,6 +437,29 @@ private:
                     Fail(value.Line, "\"" + value.Caption + "\" sets the switches as \"" + option.Values[w].Caption +
                                          "\" does (line " + std::to_string(option.Values[w].Line) +
                                          "): the bank cannot tell them apart");
+        }
+    }
+
+    // A settings file must tell the values apart and read them whole: no two share a word (read in
+    // any letter case), and none holds a comment's mark.
+    void CheckWords(const TOptionDeclaration& option) const
+    {
+        const auto lower = [](std::string text) {
+            for (char& c : text)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            return text;
+        };
+        for (std::size_t v = 0; v < option.Values.size(); ++v) {
+            // A settings file reads "; " and "# " after a value as a comment.
+            if (option.Values[v].Word.find_first_of(";#") != std::string::npos)
+                Fail(option.Values[v].Line, "the item " + Quoted(option.Values[v].Caption) +
+                                                " needs a \"word\" for settings files: a word holds no ; or #");
+            for (std::size_t w = 0; w < v; ++w)
+                if (lower(option.Values[w].Word) == lower(option.Values[v].Word))
+                    Fail(option.Values[v].Line, "the items " + Quoted(option.Values[w].Caption) + " and " +
+                                                    Quoted(option.Values[v].Caption) + " have the same word " +
+                                                    Quoted(option.Values[v].Word) + " for settings files");
         }
     }
 
@@ -569,6 +619,18 @@ std::string TBoardDeclaration::Describe(const TOptionCondition& condition) const
 {
     const TOptionDeclaration& option = Options.at(condition.Option);
     return option.Id + " = " + option.Values.at(condition.Value).Caption;
+}
+
+int TBoardDeclaration::RuleUnsettling(const std::vector<int>& values) const
+{
+    const auto holds = [&values](const TOptionCondition& condition) { return values.at(condition.Option) == condition.Value; };
+    for (std::size_t r = 0; r < Rules.size(); ++r) {
+        const TRuleDeclaration& rule = Rules[r];
+        if (std::any_of(rule.When.begin(), rule.When.end(), holds) && std::all_of(rule.If.begin(), rule.If.end(), holds) &&
+            !std::all_of(rule.Set.begin(), rule.Set.end(), holds))
+            return static_cast<int>(r);
+    }
+    return -1;
 }
 
 TBoardDeclaration ReadBoardDeclaration(const std::string& text, const std::string& source)

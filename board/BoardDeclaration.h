@@ -21,6 +21,7 @@ struct TOptionValue {
     std::string Caption;
     std::vector<TSwitchSetting> Switches;
     int Line = 0;
+    std::string Word; // the value in a settings file: "word WORD", else the caption
 };
 
 // A radio group or a check box, encoded on some switches of one bank.
@@ -70,6 +71,8 @@ struct TRuleDeclaration {
     std::vector<TOptionCondition> If;
     std::vector<TOptionCondition> Set;
     std::vector<TRuleSentence> Sentences;
+    // Why a settings file whose values this rule would change is refused; may be empty.
+    std::string Refusal;
     int Line = 0;
     std::vector<int> WhenLines;
     std::vector<int> SetLines;
@@ -88,6 +91,11 @@ struct TBoardDeclaration {
     int FindValue(int option, const std::string& caption) const;
     // "slot1 = mSATA", for messages.
     std::string Describe(const TOptionCondition& condition) const;
+    // The first rule answering a choice (not a press) that would change the values (one per
+    // option) were one of its "when" options chosen again: one of its "when" conditions and all its
+    // "if" conditions hold, and a "set" differs. -1 when the values are settled, as the rules
+    // leave them after every choice.
+    int RuleUnsettling(const std::vector<int>& values) const;
 };
 
 // Reads a declaration, checking its syntax, its names and how the options claim the switches.

@@ -151,9 +151,7 @@ void TBoardHighlight::ForgetLooks()
 
 void TBoardHighlight::Paint()
 {
-    if (IsDesigning()) {
-        BuildLooks(Canvas());
-    } else if (!FLooksBuilt) {
+    if (!FLooksBuilt) {
         // A board that has just changed its size paints this pass on a picture of its old size:
         // the looks wait for a paint that shows all of the ring the board shows.
         if (!CanvasHoldsAllShown(*this, Canvas())) {
@@ -448,8 +446,6 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
     if (panel && PanelTakenByOther(panel))
         return;
     LinkPanel(panel);
-    if (panel && IsDesigning() && !IsLoading())
-        OfferPanelToLinked(panel);
 }
 
 void TBoardHighlight::LinkPanel(TRadioPanel* panel)
@@ -464,28 +460,11 @@ bool TBoardHighlight::PanelTakenByOther(TRadioPanel* panel) const
         return false;
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const auto* other = LayerCast<TBoardHighlight>(parent->Controls(i));
-        if (!other || other == this)
-            continue;
-        if (other->FRadioPanel.Get() != panel || (other->FTitle == FTitle && other->FHighlightType == FHighlightType))
-            continue;
-        if (parent->IsDesigning())
-            Application->MessageBox(panel->Name() + " has already been assigned to " + other->Name() + ".", "Error",
-                                    MB_OK | MB_ICONERROR);
-        return true;
+        if (other && other != this && other->FRadioPanel.Get() == panel
+            && (other->FTitle != FTitle || other->FHighlightType != FHighlightType))
+            return true;
     }
     return false;
-}
-
-void TBoardHighlight::OfferPanelToLinked(TRadioPanel* panel)
-{
-    for (TBoardHighlight* other : LinkedHighlights()) {
-        if (other == this || other->FRadioPanel.Get() == panel)
-            continue;
-        const std::string question =
-            Name() + "'s RadioPanel property changed. Synchronize linked component " + other->Name() + "?";
-        if (Application->MessageBox(question, "Confirm", MB_YESNO | MB_ICONQUESTION) == IDYES)
-            other->LinkPanel(panel);
-    }
 }
 
 std::string TBoardHighlight::AccessibleName() const

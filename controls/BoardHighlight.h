@@ -130,7 +130,6 @@ private:
     void BuildPopup();
     void Step(int delta);
     bool PanelTakenByOther(TRadioPanel* panel) const;
-    void OfferPanelToLinked(TRadioPanel* panel);
 
     TBitmap FLooks[3];
     THighlightType FHighlightType = htSettings;

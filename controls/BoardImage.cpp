@@ -1,9 +1,7 @@
 #include "controls/BoardImage.h"
 
 #include "controls/BoardHighlight.h"
-#include "framework/kernel/Application.h"
 #include "framework/forms/ClassBuilder.h"
-#include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
 #include "framework/core/LayerCast.h"
@@ -120,39 +118,11 @@ void TBoardImage::PictureChanged()
         if (!graphic->IsMetafileOrIcon())
             graphic->SetTransparent(FTransparent);
         FOpaque = !(graphic->Transparent() || (!FStretch && (graphic->Width() < Width() || graphic->Height() < Height())));
-        if (DoPaletteRealize() && FDrawing)
-            Repaint();
     } else {
         FOpaque = false;
     }
     if (!FDrawing)
         Invalidate();
-}
-
-bool TBoardImage::DoPaletteRealize()
-{
-    TGraphic* graphic = FPicture.Graphic();
-    if (!Visible() || IsLoading() || !graphic || !graphic->PaletteModified())
-        return false;
-    if (graphic->Palette() == 0) {
-        graphic->SetPaletteModified(false);
-        return false;
-    }
-    TForm* form = ParentForm();
-    if (!form || !form->Active())
-        return false;
-    if (FDrawing)
-        form->Perform(WM_QUERYNEWPALETTE);
-    else
-        Application->PostMessage(form, WM_QUERYNEWPALETTE);
-    graphic->SetPaletteModified(false);
-    return true;
-}
-
-std::uintptr_t TBoardImage::GetPalette() const
-{
-    const TGraphic* graphic = FPicture.Graphic();
-    return graphic ? graphic->Palette() : 0;
 }
 
 TRect TBoardImage::DestRect() const

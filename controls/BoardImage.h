@@ -59,8 +59,6 @@ public:
     // window's client area holds the picture, else the factor by which the picture, the children's
     // places and sizes and the popups' offsets from the board are all reduced.
     double Fit() const { return FFit; }
-    // The picture's palette handle; 0 without a graphic.
-    std::uintptr_t GetPalette() const;
 
     void SetBounds(int left, int top, int width, int height) override;
     void WndProc(TMessage& message) override;
@@ -82,7 +80,6 @@ protected:
 
 private:
     void PictureChanged();
-    bool DoPaletteRealize();
     void CanAutoSize(int& width, int& height) const;
     void OpenFirstHighlight(TMessage& message);
     // Reduces the board to the client area of the given size when the picture is larger.

@@ -18,16 +18,6 @@ void TRadioPanel::SetFinalAnchors(TAnchors anchors)
     FFinalAnchors = anchors;
 }
 
-void TRadioPanel::Paint()
-{
-    // A form designer shows the panel's content only inside its popup.
-    if (IsDesigning() && !FDesignHidden) {
-        FDesignHidden = true;
-        SetVisible(false);
-    }
-    TCustomPanel::Paint();
-}
-
 void TRadioPanel::RegisterClass(TClassRegistry& registry)
 {
     registry.Register<TRadioPanel>()

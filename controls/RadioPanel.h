@@ -30,18 +30,13 @@ public:
     bool InPopup() const { return FInPopup; }
     // Called by the popup that the panel has been moved into.
     void SetInPopup(bool inPopup) { FInPopup = inPopup; }
-    bool DesignHidden() const { return FDesignHidden; }
 
     static void RegisterClass(TClassRegistry& registry);
-
-protected:
-    void Paint() override;
 
 private:
     bool FRadioEnabled = false;
     TStrings FLines;
     int FMemoHeight = 58;
-    bool FDesignHidden = false;
     TAnchors FFinalAnchors = akLeft | akTop;
     bool FInPopup = false;
 };

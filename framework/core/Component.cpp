@@ -80,14 +80,6 @@ void TComponent::RemoveComponent(TComponent* component)
     component->FOwner = nullptr;
 }
 
-void TComponent::SetDesigning(bool designing, bool withOwned)
-{
-    FState = designing ? (FState | csDesigning) : (FState & ~csDesigning);
-    if (withOwned)
-        for (TComponent* component : FComponents)
-            component->SetDesigning(designing, true);
-}
-
 void TComponent::SetParentComponent(TComponent*)
 {
 }

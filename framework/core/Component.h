@@ -30,7 +30,7 @@ public:                                                                         
                                                                                            \
 private:
 
-enum TComponentStateFlag { csLoading = 1, csDesigning = 2, csDestroying = 4 };
+enum TComponentStateFlag { csLoading = 1, csDestroying = 2 };
 using TComponentState = unsigned;
 
 // An object with an owner, a name unique among its owner's components and a tag.
@@ -61,9 +61,7 @@ public:
 
     TComponentState ComponentState() const { return FState; }
     bool IsLoading() const { return (FState & csLoading) != 0; }
-    bool IsDesigning() const { return (FState & csDesigning) != 0; }
     bool IsDestroying() const { return (FState & csDestroying) != 0; }
-    void SetDesigning(bool designing, bool withOwned = true);
     // Called by the form reader around loading; Loaded runs once all references are resolved.
     void BeginLoading() { FState |= csLoading; }
     virtual void Loaded() { FState &= ~csLoading; }

@@ -96,7 +96,6 @@ constexpr unsigned WM_ACTIVATE = 0x0006;
 constexpr unsigned WM_TIMER = 0x0113;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONUP = 0x0202;
-constexpr unsigned WM_QUERYNEWPALETTE = 0x030F;
 constexpr unsigned WM_USER = 0x0400;
 constexpr unsigned CM_BASE = 0xB000;
 constexpr unsigned CM_MOUSEENTER = CM_BASE + 19;

@@ -1,5 +1,7 @@
 #include "framework/forms/ClassRegistry.h"
 
+#include "framework/core/Exceptions.h"
+
 const TPropertySetter* TClassInfo::FindProperty(const std::string& name) const
 {
     auto it = FProperties.find(name);
@@ -17,6 +19,14 @@ const TClassInfo* TClassRegistry::Find(const std::string& name) const
 {
     auto it = FClasses.find(name);
     return it == FClasses.end() ? nullptr : it->second.get();
+}
+
+void TClassRegistry::ReplaceProperty(const std::string& className, const std::string& property, TPropertySetter setter)
+{
+    auto it = FClasses.find(className);
+    if (it == FClasses.end())
+        throw Exception("The class " + className + " is not registered.");
+    it->second->AddProperty(property, std::move(setter));
 }
 
 const TPropertySetter* TClassRegistry::FindProperty(const std::string& className, const std::string& property) const

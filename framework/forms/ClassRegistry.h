@@ -53,6 +53,9 @@ public:
         return TClassBuilder<T>(Add(TClassInfo(T::StaticClassName, T::inherited::StaticClassName, nullptr)));
     }
     const TClassInfo* Find(const std::string& name) const;
+    // Gives a registered class's property another setter, e.g. one that reads a picture from
+    // elsewhere; throws Exception when the class is not registered.
+    void ReplaceProperty(const std::string& className, const std::string& property, TPropertySetter setter);
     // The setter for a property of a class or of one of its ancestors; nullptr if none.
     const TPropertySetter* FindProperty(const std::string& className, const std::string& property) const;
 

@@ -21,14 +21,9 @@ public:
 
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent) { FTransparent = transparent; }
-    // True-colour pictures carry no palette: the handle is 0 and the modified mark stays clear.
-    virtual std::uintptr_t Palette() const { return 0; }
-    bool PaletteModified() const { return FPaletteModified; }
-    void SetPaletteModified(bool modified) { FPaletteModified = modified; }
 
 private:
     bool FTransparent = false;
-    bool FPaletteModified = false;
 };
 
 // An off-screen 32-bit bitmap with direct access to its pixel rows.

@@ -2,11 +2,12 @@
 
 #include "framework/graphics/Graphics.h"
 
-#include <QImage>
 #include <memory>
 #include <string>
 
+class QImage;
 class QPainter;
+class QRect;
 
 // Drawing surface over a 32-bit image: the off-screen picture of a window or a bitmap.
 // Coordinates are relative to the origin; drawing is clipped to the clip rectangle.

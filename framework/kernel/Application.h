@@ -65,11 +65,12 @@ public:
     void SetIdentity(const TProgramIdentity& identity);
     // The version of the toolkit the program runs on.
     static std::string ToolkitVersion();
-    // Creates a form owned by the application; the first one becomes the main form.
-    template <class T>
-    void CreateForm(T*& reference)
+    // Creates a form owned by the application, with any further constructor arguments; the first
+    // one becomes the main form.
+    template <class T, class... Arguments>
+    void CreateForm(T*& reference, Arguments&&... arguments)
     {
-        reference = new T(this);
+        reference = new T(this, std::forward<Arguments>(arguments)...);
         if (!FMainForm)
             FMainForm = reference;
     }
@@ -78,25 +79,22 @@ public:
     void Terminate();
     bool Terminated() const { return FTerminated; }
     TForm* MainForm() const { return FMainForm; }
-    void SetMainForm(TForm* form) { FMainForm = form; }
 
     TIdleEvent OnIdle;
     TExceptionEvent OnException;
     // The standard error report: OnException when assigned, else a message box and stderr.
     void HandleException(TObject* sender, const std::exception& error);
     void HandleCurrentException(TObject* sender);
-    // A modal message box; a test can answer it through the handler instead.
+    // A modal message box; a test answers it through the test seam instead.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
-    void SetMessageBoxHandler(TMessageBoxHandler handler) { FMessageBoxHandler = std::move(handler); }
     // Whether a message box or another modal dialog (file, print) waits for the user now.
     bool ModalOpen() const;
     // Runs what a key press does (Enter or Esc on a button, Space): a window that takes the
     // keyboard meanwhile marks where it is, as after Tab.
     void RunKeyboardAction(const std::function<void()>& action);
     bool KeyboardActionRunning() const { return FKeyboardActions > 0; }
-    // Tests hear what is announced to screen readers through the handler as well.
+    // Tests hear what is announced to screen readers through this handler as well (set by the test seam).
     const TAnnouncementHandler& AnnouncementHandler() const { return FAnnouncementHandler; }
-    void SetAnnouncementHandler(TAnnouncementHandler handler) { FAnnouncementHandler = std::move(handler); }
     // Where the keyboard went, held for screen readers until the event that moved it is handled.
     TFocusReports* FocusReports() const { return FFocusReports.get(); }
 
@@ -106,12 +104,9 @@ public:
     void ProcessMessages();
     // One idle step: pointer entry and exit, then OnIdle. The loop runs it when its queue empties.
     void Idle();
-    TControl* MouseControl() const { return FMouseControl; }
     // Whether the window system tells and obeys where windows are (X does; Wayland does not). Without
     // it the pointer is followed through the windows' own pointer events, never a screen position.
     bool WindowPositionsKnown() const;
-    // Tests pretend a window system without positions; nullopt returns to the real one.
-    void SetWindowPositionsKnownOverride(std::optional<bool> known) { FPositionsKnownOverride = known; }
     // Without known positions: the form whose window the last pointer event went to, while the
     // pointer has not left it.
     TForm* PointerForm() const;
@@ -120,12 +115,12 @@ public:
     void ControlDestroyed(TControl* control);
     void FormDestroyed(TForm* form);
 
-    // Timers the system grants at most at once; negative for no limit (tests lower it).
-    void SetTimerLimit(int limit) { FTimerLimit = limit; }
+    // Counts a timer the system grants; false when the limit (none unless a test sets one) is reached.
     bool AcquireTimer();
     void ReleaseTimer();
 
 private:
+    friend struct TestSeam;
     void TrackPointer();
     void InstallIdleHook();
     TControl* ControlUnderPointer() const;
@@ -135,6 +130,7 @@ private:
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<QObject> FIdleHook;
     std::unique_ptr<TWindowWatch> FWindowWatch;
+    // A test pretends a window system with or without known window positions.
     std::optional<bool> FPositionsKnownOverride;
     TForm* FMainForm = nullptr;
     TControl* FMouseControl = nullptr;
@@ -143,6 +139,7 @@ private:
     int FMessageBoxesOpen = 0;
     int FKeyboardActions = 0;
     TAnnouncementHandler FAnnouncementHandler;
+    // Timers the system grants at most at once; negative for no limit.
     int FTimerLimit = -1;
     int FTimersInUse = 0;
 };
@@ -152,12 +149,9 @@ class TScreen {
 public:
     int Width() const;
     int Height() const;
-    // Tests pretend another primary display size; nullopt returns to the real one.
-    void SetSizeOverride(std::optional<TPoint> size) { FSizeOverride = size; }
     // The part of the primary display that windows may use, without panels and docks. With a
     // pretended size and no pretended work area it is the whole pretended display.
     TRect WorkArea() const;
-    void SetWorkAreaOverride(std::optional<TRect> area) { FWorkAreaOverride = area; }
 
     int FormCount() const { return static_cast<int>(FForms.size()); }
     TForm* Forms(int index) const { return FForms.at(index); }
@@ -165,12 +159,13 @@ public:
     void RemoveForm(TForm* form);
     TForm* ActiveForm() const;
 
-    // The pointer's position on the screen; tests steer it with the override.
+    // The pointer's position on the screen; tests steer it through the test seam.
     TPoint CursorPos() const;
-    void SetCursorPosOverride(std::optional<TPoint> position) { FCursorOverride = position; }
 
 private:
+    friend struct TestSeam;
     std::vector<TForm*> FForms;
+    // What a test pretends: display size, work area and pointer position.
     std::optional<TPoint> FSizeOverride;
     std::optional<TRect> FWorkAreaOverride;
     std::optional<TPoint> FCursorOverride;

@@ -259,10 +259,7 @@ void TControl::BringToFront()
     if (!FParent)
         return;
     TWinControl* parent = FParent;
-    auto& list = parent->FControls;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.push_back(this);
-    parent->RestackWidgets();
+    parent->RestackControl(this, true);
     if (!IsWindowed())
         parent->InvalidateRect(BoundsRect());
 }
@@ -272,10 +269,7 @@ void TControl::SendToBack()
     if (!FParent)
         return;
     TWinControl* parent = FParent;
-    auto& list = parent->FControls;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.insert(list.begin(), this);
-    parent->RestackWidgets();
+    parent->RestackControl(this, false);
     parent->Invalidate();
 }
 
@@ -325,7 +319,7 @@ unsigned TControl::AccessibleState() const
 
 bool TControl::HasKeyboardFocus() const
 {
-    return FParent && FParent->FFocusedGraphic == this && FParent->ClientWidget()->hasFocus();
+    return FParent && FParent->FocusedGraphic() == this && FParent->ClientWidget()->hasFocus();
 }
 
 void TControl::AccessibleChanged() const

@@ -56,22 +56,22 @@ int TForm::MenuBarHeight() const
 
 int TForm::ClientWidth() const
 {
-    return Width() - FFrame.left() - FFrame.right();
+    return Width() - FFrame.Width();
 }
 
 int TForm::ClientHeight() const
 {
-    return Height() - FFrame.top() - FFrame.bottom() - MenuBarHeight();
+    return Height() - FFrame.Height() - MenuBarHeight();
 }
 
 void TForm::SetClientWidth(int width)
 {
-    SetWidth(width + FFrame.left() + FFrame.right());
+    SetWidth(width + FFrame.Width());
 }
 
 void TForm::SetClientHeight(int height)
 {
-    SetHeight(height + FFrame.top() + FFrame.bottom() + MenuBarHeight());
+    SetHeight(height + FFrame.Height() + MenuBarHeight());
 }
 
 void TForm::SetBounds(int left, int top, int width, int height)
@@ -87,8 +87,8 @@ void TForm::UpdateWidgetGeometry()
     const bool systemPlaces = (FPosition == poDefault || FPosition == poDefaultPosOnly) && !FPlaced;
     if (!systemPlaces)
         window->move(Left(), Top());
-    window->resize(std::max(1, Width() - FFrame.left() - FFrame.right()),
-                   std::max(1, Height() - FFrame.top() - FFrame.bottom()));
+    window->resize(std::max(1, Width() - FFrame.Width()),
+                   std::max(1, Height() - FFrame.Height()));
 }
 
 void TForm::SyncFromWindow()
@@ -99,17 +99,18 @@ void TForm::SyncFromWindow()
     QMainWindow* window = Window();
     const QRect inner = window->geometry();
     const QRect qtFrame = window->frameGeometry();
-    const QMargins margins = FPretendedFrame ? *FPretendedFrame
-                                             : QMargins(inner.left() - qtFrame.left(), inner.top() - qtFrame.top(),
-                                                        qtFrame.right() - inner.right(), qtFrame.bottom() - inner.bottom());
+    const TFrameMargins margins = FPretendedFrame ? *FPretendedFrame
+                                                  : TFrameMargins{inner.left() - qtFrame.left(), inner.top() - qtFrame.top(),
+                                                                  qtFrame.right() - inner.right(), qtFrame.bottom() - inner.bottom()};
     // A window's position is its frame's top-left corner, as QWidget::move() places it.
-    const QRect frame = FPretendedFrame ? QRect(window->pos(), inner.size().grownBy(margins)) : qtFrame;
+    const QRect frame =
+        FPretendedFrame ? QRect(window->pos(), inner.size() + QSize(margins.Width(), margins.Height())) : qtFrame;
     const bool frameChanged = margins != FFrame;
     if (frameChanged) {
         // Sizes given before the frame was known keep their client area, and so do the size limits.
         TSizeConstraints limits = Constraints();
-        const int grownWidth = margins.left() + margins.right() - FFrame.left() - FFrame.right();
-        const int grownHeight = margins.top() + margins.bottom() - FFrame.top() - FFrame.bottom();
+        const int grownWidth = margins.Width() - FFrame.Width();
+        const int grownHeight = margins.Height() - FFrame.Height();
         for (int* limit : {&limits.MinWidth, &limits.MaxWidth})
             *limit = *limit > 0 ? std::max(1, *limit + grownWidth) : 0;
         for (int* limit : {&limits.MinHeight, &limits.MaxHeight})
@@ -127,17 +128,11 @@ void TForm::SyncFromWindow()
         FrameChanged();
 }
 
-void TForm::PretendFrame(const QMargins& margins)
-{
-    FPretendedFrame = margins;
-    SyncFromWindow();
-}
-
 void TForm::SetConstraints(const TSizeConstraints& constraints)
 {
     TControl::SetConstraints(constraints);
-    const int minWidth = constraints.MinWidth > 0 ? constraints.MinWidth - FFrame.left() - FFrame.right() : 0;
-    const int minHeight = constraints.MinHeight > 0 ? constraints.MinHeight - FFrame.top() - FFrame.bottom() : 0;
+    const int minWidth = constraints.MinWidth > 0 ? constraints.MinWidth - FFrame.Width() : 0;
+    const int minHeight = constraints.MinHeight > 0 ? constraints.MinHeight - FFrame.Height() : 0;
     Window()->setMinimumSize(std::max(0, minWidth), std::max(0, minHeight));
 }
 

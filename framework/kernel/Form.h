@@ -2,7 +2,6 @@
 
 #include "framework/kernel/WinControl.h"
 
-#include <QMargins>
 #include <optional>
 
 class QKeyEvent;
@@ -19,6 +18,17 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 
+// How far a window's frame reaches beyond its client area and menu bar on each side.
+struct TFrameMargins {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Left + Right; }
+    int Height() const { return Top + Bottom; }
+    bool operator==(const TFrameMargins&) const = default;
+};
+
 // A top-level window: Left, Top, Width and Height are its outer frame, the client area lies
 // below the menu bar. Closing hides it unless its close event decides otherwise.
 class TForm : public TCustomControl {
@@ -31,10 +41,6 @@ public:
     int ClientHeight() const override;
     void SetClientWidth(int width);
     void SetClientHeight(int height);
-    // The frame's extent around the client area and menu bar, known once the window is framed.
-    QMargins FrameMargins() const { return FFrame; }
-    // Tests pretend a window manager's frame; the offscreen platform frames nothing.
-    void PretendFrame(const QMargins& margins);
 
     void SetBounds(int left, int top, int width, int height) override;
     void SetVisible(bool visible) override;
@@ -91,6 +97,7 @@ protected:
     virtual void FrameChanged() {}
 
 private:
+    friend struct TestSeam;
     QMainWindow* Window() const;
     int MenuBarHeight() const;
     void SyncFromWindow();
@@ -104,8 +111,10 @@ private:
     void Activated(bool active);
 
     QWidget* FClient;
-    QMargins FFrame;
-    std::optional<QMargins> FPretendedFrame;
+    // The frame's extent around the client area and menu bar, known once the window is framed;
+    // a test pretends a window manager's frame where the offscreen platform frames nothing.
+    TFrameMargins FFrame;
+    std::optional<TFrameMargins> FPretendedFrame;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;

@@ -28,9 +28,6 @@ public:
     // On X or Wayland, the Wayland display when one is set, else the X display, so that copies on
     // X and on Wayland in one session share one key; empty for any other platform.
     static std::string SessionDisplay(const std::string& platform, const char* waylandDisplay, const char* xDisplay);
-    // The socket's path; empty without a display, or when the runtime directory is missing or
-    // others could write to it.
-    const std::string& SocketPath() const { return FPath; }
     // True when a running copy took the request: this start should end. A relative file is taken
     // from the current directory.
     bool HandOver(const std::string& file = {}) const;
@@ -40,11 +37,14 @@ public:
     bool Serve(TRequestEvent onRequest);
 
 private:
+    friend struct TestSeam;
     struct TCaller;
     void Accept();
     void Read(TCaller& caller);
     void Drop(TCaller& caller);
 
+    // The socket's path; empty without a display, or when the runtime directory is missing or
+    // others could write to it.
     std::string FPath;
     int FListener = -1;
     unsigned long FSocketInode = 0;

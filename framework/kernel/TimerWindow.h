@@ -24,7 +24,6 @@ public:
     bool SetTimer(unsigned id, unsigned milliseconds);
     // Stops timer id; unknown ids are ignored.
     void KillTimer(unsigned id);
-    bool TimerRunning(unsigned id) const { return FTimers.contains(id); }
     // Delivers a message synchronously, as the event loop would.
     std::intptr_t Perform(unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     // The default handling: result 0.
@@ -32,6 +31,7 @@ public:
 
 private:
     friend class TTimerReceiver;
+    friend struct TestSeam;
     void Tick(int systemId);
 
     TWindowProcedure FProcedure;

@@ -3,20 +3,20 @@
 #include "framework/graphics/Canvas.h"
 #include "framework/kernel/Control.h"
 
-#include <QImage>
-#include <cstdint>
-#include <vector>
+#include <memory>
+#include <string>
 
 class QWidget;
 class QEvent;
-class QPainter;
-class QRegion;
 class IBridge;
 class TBitmap;
 
 // A control with a window of its own (a Qt widget) that can hold other controls.
 // Unless it is a standard Qt widget, it paints into an off-screen picture: first itself,
 // then its graphic children in child order, and shows the picture in one copy per band.
+// Its work lies in one source file per concern: WinControl.cpp (children, state and the events
+// from Qt), WinControlPos.cpp (layout), WinControlKbd.cpp (focus and keys), WinControlDraw.cpp
+// (painting) and WinControlMouse.cpp (mouse); its private state is in WinControlPrivate.h.
 class TWinControl : public TControl {
     LAYER_CLASS(TWinControl, TControl)
 public:
@@ -25,8 +25,8 @@ public:
     ~TWinControl() override;
 
     bool IsWindowed() const override { return true; }
-    int ControlCount() const { return static_cast<int>(FControls.size()); }
-    TControl* Controls(int index) const { return FControls.at(index); }
+    int ControlCount() const;
+    TControl* Controls(int index) const;
     int IndexOfControl(const TControl* control) const;
 
     void SetParent(TWinControl* parent) override;
@@ -35,10 +35,10 @@ public:
     void SetEnabled(bool enabled) override;
     bool Showing() const override;
 
-    int TabOrder() const { return FTabOrder; }
+    int TabOrder() const;
     void SetTabOrder(int order);
-    bool TabStop() const { return FTabStop; }
-    void SetTabStop(bool stop) { FTabStop = stop; }
+    bool TabStop() const;
+    void SetTabStop(bool stop);
     // Puts the keyboard on the control and activates its window; a container that takes no
     // focus itself passes it to its first focusable control in tab order.
     virtual void SetFocus();
@@ -54,7 +54,7 @@ public:
     // Repaints the given part of the client area at the next paint cycle.
     void InvalidateRect(const TRect& rect);
     // The off-screen canvas of the paint in progress; nullptr outside a paint.
-    TCanvas* PaintCanvas() const { return FPaintCanvas; }
+    TCanvas* PaintCanvas() const;
 
     // Paints the control's face and its graphic children, as the screen shows them, into a
     // bitmap of the client size at the given device pixels per pixel; windowed children are left out.
@@ -74,9 +74,9 @@ public:
     virtual bool PaintsItself() const { return true; }
 
 protected:
-    QWidget* Widget() const { return FWidget; }
+    QWidget* Widget() const;
     // Where child controls' widgets live; the client area.
-    virtual QWidget* ClientWidget() const { return FWidget; }
+    virtual QWidget* ClientWidget() const;
     friend QWidget* WidgetOf(const TWinControl& control);
     friend QWidget* ClientWidgetOf(const TWinControl& control);
 
@@ -97,42 +97,17 @@ protected:
     friend class TControl;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
+    // Moves a child to the front (end of the list) or the back (start) of its siblings.
+    void RestackControl(TControl* control, bool front);
+    // The graphic child the keyboard is on when the control has the focus; nullptr if none.
+    TControl* FocusedGraphic() const;
 
 private:
-    // Paints each rectangle of the dirty region; Qt shows only what lies inside it.
-    void PaintAll(QWidget* target, const QRegion& dirty);
-    void PaintRect(QPainter& painter, const QRect& client, const QRect& shown, qreal scale);
-    // The given area grown to hold the visible graphic children it touches, within the client.
-    QRect GraphicChildrenCover(QRect area, const QRect& client) const;
-    // The off-screen picture for an area of the given size, over pixels kept between paints.
-    QImage& PaintPicture(const QSize& size, qreal scale);
-    void PaintArea(const QRect& area, qreal scale);
-    // The window, then its graphic children, within the area; the canvas shows the area's
-    // top-left corner at its own origin.
-    void PaintOn(TCanvas& canvas, const QRect& area);
-    void PaintGraphicChildren(TCanvas& canvas, const QRect& area);
-    void MouseEvent(QWidget* source, QEvent* event);
+    struct TPrivate;
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);
-    QWidget* FocusTarget() const;
-    bool GraphicFocusEvent(QEvent* event);
-    bool GraphicKeyEvent(QEvent* event);
-    TControl* ReachableGraphic(int from, int step) const;
-    void SetFocusedGraphic(TControl* control);
-    bool OnlyTabStopOfWindow() const;
     void RestackWidgets();
 
-    QWidget* FWidget = nullptr;
-    std::vector<TControl*> FControls;
-    std::vector<std::uint32_t> FPaintPixels;
-    QImage FPaintImage;
-    TCanvas* FPaintCanvas = nullptr;
-    TControl* FMouseTarget = nullptr;
-    // Graphic children that the keyboard can reach, in the order placed; the one it is on.
-    std::vector<TControl*> FTabGraphics;
-    TControl* FFocusedGraphic = nullptr;
-    int FTabOrder = -1;
-    bool FTabStop = false;
-    bool FAligning = false;
+    std::unique_ptr<TPrivate> FPrivate;
 };
 
 // A windowed control that draws itself on a canvas in Paint.

@@ -1,4 +1,5 @@
 #include "framework/widgets/RadioGroup.h"
+#include "framework/kernel/TestSeam.h"
 
 #include "framework/kernel/Application.h"
 #include "framework/core/Exceptions.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/kernel/TestSeam.h"
 #include "framework/widgets/GroupBox.h"
 #include "framework/core/Strings.h"
 
@@ -34,7 +33,7 @@ protected:
     void TextChanged() override;
 
 private:
-    friend QRadioButton* TestSeam::RadioButton(const TRadioGroup* group, int index);
+    friend struct TestSeam;
     void ItemsChanged();
     void ButtonClicked(int index);
     void PushItemIndex();

@@ -1,4 +1,5 @@
 #include "framework/widgets/RichEdit.h"
+#include "framework/kernel/TestSeam.h"
 
 #include "framework/qt/QtBridge.h"
 #include "framework/codecs/RtfReader.h"

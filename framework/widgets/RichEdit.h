@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framework/kernel/TestSeam.h"
 #include "framework/widgets/Memo.h"
 
 class QTextDocument;
@@ -20,7 +19,7 @@ protected:
     void ReadOnlyChanged() override;
 
 private:
-    friend QTextDocument* TestSeam::Document(const TRichEdit* rich);
+    friend struct TestSeam;
     QTextDocument* Document() const;
     QTextEdit* Edit() const;
 };

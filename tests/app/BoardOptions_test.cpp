@@ -1,22 +1,53 @@
+#include "app/BoardFiles.h"
 #include "app/BoardOptions.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-TBoardOptions StartOptions()
+const TBoardDeclaration& Board()
 {
-    return {};
+    static const TBoardDeclaration board = TBoardFiles().Declaration();
+    return board;
 }
 
-TBoardOptions With(void (*change)(TBoardOptions&))
+const TBoardDeclaration& SecondBoard()
 {
-    TBoardOptions options;
-    change(options);
+    static const TBoardDeclaration board = TBoardFiles(SECOND_BOARD_FOLDER).Declaration();
+    return board;
+}
+
+TBoardOptions StartOptions()
+{
+    return TBoardOptions::StartOf(Board());
+}
+
+// The start options with some options given by name and value index.
+TBoardOptions With(std::initializer_list<std::pair<const char*, int>> values, const TBoardDeclaration& board = Board())
+{
+    TBoardOptions options = TBoardOptions::StartOf(board);
+    for (const auto& [name, value] : values) {
+        const int option = board.FindOption(name);
+        EXPECT_GE(option, 0) << name;
+        if (option >= 0)
+            options.Values[option] = value;
+    }
     return options;
+}
+
+TBoardOptions ReadBoardSettings(const std::string& text, const TBoardOptions& start, const std::string& fileName)
+{
+    return ::ReadBoardSettings(Board(), text, start, fileName);
+}
+
+void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignment)
+{
+    ::SetBoardOptionAssignment(Board(), options, assignment);
 }
 
 struct GoodFile {
@@ -38,22 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
         GoodFile{"Everything",
                  "[board]\nmodel = ZT-CARRIER-X\n\n[options]\nusb-lane=1\nstack-type=2\nslot1=msata\nslot2=mpcie\n"
                  "wireless-slot1=off\nwireless-slot2=on\nwireless-slot3=off\nwireless-slot4=on\n",
-                 With([](TBoardOptions& o) { o.UsbLane = 1; o.StackType = 1; o.SlotMode = {1, 0};
-                                             o.Wireless = {false, true, false, true}; })},
-        GoodFile{"NoBoardGroupAndOneKey", "[options]\nusb-lane = 1\n", With([](TBoardOptions& o) { o.UsbLane = 1; })},
+                 With({{"usb-lane", 1}, {"stack-type", 1}, {"slot1", 1}, {"slot2", 0}, {"wireless-slot1", 0},
+                       {"wireless-slot2", 1}, {"wireless-slot3", 0}, {"wireless-slot4", 1}})},
+        GoodFile{"NoBoardGroupAndOneKey", "[options]\nusb-lane = 1\n", With({{"usb-lane", 1}})},
         GoodFile{"CommentsBlanksAndWindowsLineEnds",
                  "; saved by hand\r\n# another comment\r\n\r\n  [options]  \r\n  slot2 = msata \r\nstack-type=2\r\n",
-                 With([](TBoardOptions& o) { o.StackType = 1; o.SlotMode = {0, 1}; })},
+                 With({{"stack-type", 1}, {"slot2", 1}})},
         GoodFile{"AnEmptyOptionsGroup", "[options]\n", StartOptions()},
         GoodFile{"OnlyTheBoardGroup", "[board]\nmodel=ZT-CARRIER-X\n", StartOptions()},
         GoodFile{"ValuesInAnyLetterCase",
                  "[options]\nstack-type=2\nslot1=mSATA\nslot2=MSATA\nwireless-slot1=OFF\nwireless-slot2=On\n",
-                 With([](TBoardOptions& o) { o.StackType = 1; o.SlotMode = {1, 1}; o.Wireless[0] = false; })},
+                 With({{"stack-type", 1}, {"slot1", 1}, {"slot2", 1}, {"wireless-slot1", 0}})},
         GoodFile{"GroupsKeysAndModelInAnyLetterCase",
                  "[Board]\nModel = zt-carrier-x\n[OPTIONS]\nUSB-Lane = 1\nWireless-Slot3 = off\n",
-                 With([](TBoardOptions& o) { o.UsbLane = 1; o.Wireless[2] = false; })},
+                 With({{"usb-lane", 1}, {"wireless-slot3", 0}})},
         GoodFile{"TheSameKeyInTwoGroupsIsNoRepeat", "[board]\nmodel=ZT-CARRIER-X\n[options]\nusb-lane=1\n",
-                 With([](TBoardOptions& o) { o.UsbLane = 1; })}),
+                 With({{"usb-lane", 1}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {
@@ -110,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BoardSettings, WrittenFilesNameTheModelAndReadBackTheSameOptions)
 {
-    const TBoardOptions options =
-        With([](TBoardOptions& o) { o.UsbLane = 1; o.StackType = 1; o.SlotMode = {1, 1}; o.Wireless = {true, false, true, false}; });
-    const std::string text = WriteBoardSettings(options);
+    const TBoardOptions options = With({{"usb-lane", 1}, {"stack-type", 1}, {"slot1", 1}, {"slot2", 1},
+                                        {"wireless-slot2", 0}, {"wireless-slot4", 0}});
+    const std::string text = WriteBoardSettings(Board(), options);
     EXPECT_EQ(text, "[board]\nmodel=ZT-CARRIER-X\n\n[options]\nusb-lane=1\nstack-type=2\nslot1=msata\nslot2=msata\n"
                     "wireless-slot1=on\nwireless-slot2=off\nwireless-slot3=on\nwireless-slot4=off\n");
     EXPECT_EQ(ReadBoardSettings(text, StartOptions(), "x.ini"), options);
@@ -120,20 +151,20 @@ TEST(BoardSettings, WrittenFilesNameTheModelAndReadBackTheSameOptions)
 
 TEST(BoardSettings, AssignmentsTakeTheFileKeysAndWords)
 {
-    TBoardOptions options;
+    TBoardOptions options = StartOptions();
     SetBoardOptionAssignment(options, "stack-type=2");
     SetBoardOptionAssignment(options, "wireless-slot2=off");
-    EXPECT_EQ(options, With([](TBoardOptions& o) { o.StackType = 1; o.Wireless[1] = false; }));
+    EXPECT_EQ(options, With({{"stack-type", 1}, {"wireless-slot2", 0}}));
     for (const char* bad : {"stack-type", "stack-type=", "=2", "speed=fast", "slot1=sata"})
         EXPECT_THROW(SetBoardOptionAssignment(options, bad), ESettingsError) << bad;
 }
 
 TEST(BoardSettings, AssignmentsTakeValuesInAnyLetterCaseAndTheLastOfAKeyCounts)
 {
-    TBoardOptions options;
+    TBoardOptions options = StartOptions();
     for (const char* assignment : {"stack-type=2", "slot1=MSATA", "Wireless-Slot4=Off", "slot1=mPCIe", "usb-lane=1"})
         SetBoardOptionAssignment(options, assignment);
-    EXPECT_EQ(options, With([](TBoardOptions& o) { o.StackType = 1; o.UsbLane = 1; o.Wireless[3] = false; }));
+    EXPECT_EQ(options, With({{"stack-type", 1}, {"usb-lane", 1}, {"wireless-slot4", 0}}));
 }
 
 TEST(BoardSettings, ErrorsGiveTheirPlaceAndReasonApartForTheCommandLine)
@@ -169,12 +200,52 @@ TEST(BoardSettings, TheSavedFileTypeIsTheOneTheDialogsOffer)
     EXPECT_EQ(filters.find("(*" + extension), filters.find('(')) << "the first filter proposes the file type";
 }
 
-TEST(BoardSettings, OnlyAnMSataSlotOnATypeOneStackIsNotAllowed)
+// Every combination of the options: only an mSATA slot on a Type 1 stack is refused, for the reason
+// the declaration gives.
+TEST(BoardSettings, OnlyAnMSataSlotOnATypeOneStackIsNotSettled)
 {
-    EXPECT_TRUE(StartOptions().Allowed());
-    EXPECT_TRUE(With([](TBoardOptions& o) { o.StackType = 1; o.SlotMode = {1, 1}; }).Allowed());
-    EXPECT_FALSE(With([](TBoardOptions& o) { o.SlotMode = {0, 1}; }).Allowed());
-    EXPECT_FALSE(With([](TBoardOptions& o) { o.SlotMode = {1, 0}; }).Allowed());
+    const std::string reason = "an mSATA slot needs a Type 2 stack (stack-type=2)";
+    for (int combination = 0; combination < 256; ++combination) {
+        TBoardOptions options = StartOptions();
+        for (std::size_t bit = 0; bit < options.Values.size(); ++bit)
+            options.Values[bit] = (combination >> bit) & 1;
+        const bool typeOne = options.Values[Board().FindOption("stack-type")] == 0;
+        const bool mSata = options.Values[Board().FindOption("slot1")] == 1 || options.Values[Board().FindOption("slot2")] == 1;
+        EXPECT_EQ(UnsettledReason(Board(), options), typeOne && mSata ? reason : "") << combination;
+    }
+}
+
+// Another board's keys, words, model and refusal are its declaration's.
+TEST(BoardSettings, AnotherBoardReadsAndWritesItsOwnKeysAndWords)
+{
+    const TBoardOptions start = TBoardOptions::StartOf(SecondBoard());
+    const TBoardOptions hot = With({{"volts", 2}, {"fan", 1}}, SecondBoard());
+    const std::string text = WriteBoardSettings(SecondBoard(), hot);
+    EXPECT_EQ(text, "[board]\nmodel=TEST-SUPPLY\n\n[options]\nvolts=24\nfan=on\n");
+    EXPECT_EQ(::ReadBoardSettings(SecondBoard(), text, start, "s.ini"), hot);
+    EXPECT_EQ(::ReadBoardSettings(SecondBoard(), "[options]\nVOLTS=12\n", start, "s.ini"), With({{"volts", 1}}, SecondBoard()));
+    const struct {
+        std::string text;
+        const char* place;
+        const char* reason;
+    } cases[] = {
+        {"[options]\nvolts=7\n", "s.ini, line 2, key \"volts\"", "\"7\" is not 5, 12 or 24"},
+        {"[options]\nvolts=24\n", "s.ini, line 2, key \"volts\"", "24 V needs the fan (fan=on)"},
+        {"[options]\nvolts=24\nfan=off\n", "s.ini, line 3, key \"fan\"", "24 V needs the fan (fan=on)"},
+        {"[options]\nslot1=msata\n", "s.ini, line 2, key \"slot1\"", "unknown key"},
+        {"[board]\nmodel=ZT-CARRIER-X\n", "s.ini, line 2, key \"model\"", "the file is for \"ZT-CARRIER-X\", not the TEST-SUPPLY"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ::ReadBoardSettings(SecondBoard(), c.text, start, "s.ini");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ESettingsError& error) {
+            EXPECT_EQ(error.Place(), c.place) << c.text;
+            EXPECT_EQ(error.Reason(), c.reason) << c.text;
+        }
+    }
+    // A file of the default board is refused by the second, and the other way round.
+    EXPECT_THROW(ReadBoardSettings(text, StartOptions(), "s.ini"), ESettingsError);
 }
 
 }

@@ -53,7 +53,7 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndEndWithZero)
         EXPECT_EQ(help.Kind, TStartRequest::skFinish);
         EXPECT_EQ(help.ExitCode, 0);
         EXPECT_EQ(help.Output.rfind("Usage: Settings [options] [FILE]\n", 0), 0u) << help.Output;
-        for (const char* mentioned : {"--summary", "--set", "--version", "FILE", "KEY=VALUE"})
+        for (const char* mentioned : {"--summary", "--set", "--version", "--board", "FILE", "KEY=VALUE"})
             EXPECT_NE(help.Output.find(mentioned), std::string::npos) << mentioned;
         EXPECT_TRUE(help.ErrorOutput.empty());
     }
@@ -109,6 +109,38 @@ TEST(CommandLine, SettingsComeFromStandardInputAndRepeatedValuesAreKeptInOrder)
     EXPECT_EQ(twice.Assignments, (Arguments{"slot1=MSATA", "slot1=mpcie", "USB-LANE=1"}));
     // A value that holds "=" is a value, not a blank-split assignment.
     EXPECT_EQ(Parse({"--summary", "--set", "slot1=msata", "=odd.ini"}).File, "=odd.ini");
+}
+
+// --board names another board's folder; its --set values are checked against its own declaration.
+TEST(CommandLine, ABoardFolderIsTakenAndItsOwnKeysAndWordsAreChecked)
+{
+    const TStartRequest window = Parse({"--board", SECOND_BOARD_FOLDER});
+    EXPECT_EQ(window.Kind, TStartRequest::skWindow);
+    EXPECT_EQ(window.BoardFolder, SECOND_BOARD_FOLDER);
+    EXPECT_TRUE(Parse({}).BoardFolder.empty());
+    const TStartRequest summary = Parse({"--summary", "--board=" SECOND_BOARD_FOLDER, "--set", "volts=24", "--set", "fan=on"});
+    EXPECT_EQ(summary.Kind, TStartRequest::skSummary);
+    EXPECT_EQ(summary.Assignments, (Arguments{"volts=24", "fan=on"}));
+    const struct {
+        Arguments arguments;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {{"--summary", "--board", SECOND_BOARD_FOLDER, "--set", "slot1=msata"}, 2,
+         "Settings: --set slot1=msata: unknown key.\nTry 'Settings --help'.\n"},
+        {{"--summary", "--board", SECOND_BOARD_FOLDER, "--set", "volts=7"}, 2,
+         "Settings: --set volts=7: \"7\" is not 5, 12 or 24.\nTry 'Settings --help'.\n"},
+        {{"--board", "a", "--board", "b"}, 2, "Settings: --board: only one board can be named.\nTry 'Settings --help'.\n"},
+        {{"--board="}, 2, "Settings: --board: the board's folder is missing.\nTry 'Settings --help'.\n"},
+        {{"--summary", "--board", "/no/such/board", "--set", "volts=5"}, 1,
+         "Settings: The board folder /no/such/board does not exist or is not a folder.\n"},
+    };
+    for (const auto& c : cases) {
+        const TStartRequest request = Parse(c.arguments);
+        EXPECT_EQ(request.Kind, TStartRequest::skFinish) << c.line;
+        EXPECT_EQ(request.ExitCode, c.exitCode) << c.line;
+        EXPECT_EQ(request.ErrorOutput, c.line);
+    }
 }
 
 }

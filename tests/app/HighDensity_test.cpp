@@ -234,9 +234,9 @@ class HighDensityMainForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+        TestSeam::PretendCursorPos(TPoint{-1000, -1000});
         Form = new TMainForm(Application);
-        Application->SetMainForm(Form);
+        TestSeam::SetMainForm(Form);
         // A window that holds the photograph at its designed size (the offscreen screen is only
         // 400 x 300 pixels at this density; a smaller window draws the board smaller to fit).
         Form->SetWindowState(wsNormal);
@@ -253,8 +253,8 @@ protected:
     {
         Application->OnIdle = nullptr;
         delete Form;
-        Application->SetMainForm(nullptr);
-        Screen->SetCursorPosOverride(std::nullopt);
+        TestSeam::SetMainForm(nullptr);
+        TestSeam::PretendCursorPos(std::nullopt);
     }
 
     std::vector<TBoardHighlight*> Highlights() const

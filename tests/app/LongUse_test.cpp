@@ -309,9 +309,9 @@ class TProgram : public TLayout {
 public:
     TProgram()
     {
-        Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+        TestSeam::PretendCursorPos(TPoint{-1000, -1000});
         Form = new TMainForm(Application);
-        Application->SetMainForm(Form);
+        TestSeam::SetMainForm(Form);
         Form->Show();
         Settle();
         TestSeam::Widget(Form)->grab(); // the first paint: the circles build their looks and menu entries
@@ -328,8 +328,8 @@ public:
     {
         Application->OnIdle = nullptr;
         delete Form;
-        Application->SetMainForm(nullptr);
-        Screen->SetCursorPosOverride(std::nullopt);
+        TestSeam::SetMainForm(nullptr);
+        TestSeam::PretendCursorPos(std::nullopt);
         QCoreApplication::processEvents();
     }
     TProgram(const TProgram&) = delete;
@@ -400,7 +400,7 @@ public:
 
     void PointAt(TPoint p)
     {
-        Screen->SetCursorPosOverride(p);
+        TestSeam::PretendCursorPos(p);
         Settle();
     }
     // Events, an idle moment, then the events that followed: activation, and the repaints after it.

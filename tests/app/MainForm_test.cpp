@@ -608,7 +608,7 @@ TEST_F(MainFormTest, AboutShowsNameVersionBoardToolkitAndLicence)
     std::string text, caption;
     unsigned flags = 0;
     int boxes = 0;
-    Application->SetMessageBoxHandler([&](const std::string& t, const std::string& c, unsigned f) {
+    TestSeam::AnswerMessageBoxes([&](const std::string& t, const std::string& c, unsigned f) {
         text = t;
         caption = c;
         flags = f;
@@ -616,7 +616,7 @@ TEST_F(MainFormTest, AboutShowsNameVersionBoardToolkitAndLicence)
         return IDOK;
     });
     Form->AboutSetup1->Click();
-    Application->SetMessageBoxHandler(nullptr);
+    TestSeam::AnswerMessageBoxes(nullptr);
     ASSERT_EQ(boxes, 1);
     EXPECT_EQ(caption, "About Setup");
     EXPECT_EQ(flags, MB_OK | MB_USERICON);
@@ -647,7 +647,7 @@ TEST_F(MainFormTest, EveryWindowShowsTheProgramIcon)
 TEST_F(MainFormTest, ExitEndsTheProgramWithoutAQuestion)
 {
     int boxes = 0;
-    Application->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+    TestSeam::AnswerMessageBoxes([&](const std::string&, const std::string&, unsigned) {
         ++boxes;
         return IDOK;
     });
@@ -655,7 +655,7 @@ TEST_F(MainFormTest, ExitEndsTheProgramWithoutAQuestion)
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(Form->Visible());
     EXPECT_EQ(boxes, 0);
-    Application->SetMessageBoxHandler(nullptr);
+    TestSeam::AnswerMessageBoxes(nullptr);
 }
 
 }

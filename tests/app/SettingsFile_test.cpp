@@ -67,7 +67,7 @@ TEST_F(SettingsFileTest, SavingThenOpeningGivesTheSameBanksAndOptions)
     Form->SaveSettingsFile(Path("saved.ini"));
     delete Form;
     Form = new TMainForm(Application);
-    Application->SetMainForm(Form);
+    TestSeam::SetMainForm(Form);
     ASSERT_EQ(Banks(), (std::vector<std::string>{"00", "11", "0000"}));
     Form->OpenSettingsFile(Path("saved.ini"));
     EXPECT_EQ(Banks(), banks);
@@ -93,7 +93,7 @@ TEST_F(SettingsFileTest, ABadFileChangesNoOptionOnAnyBankAndSaysWhereInAMessageB
     for (const auto& file : files) {
         const std::string path = FileWith("bad.ini", file.text);
         std::vector<std::string> boxes;
-        Application->SetMessageBoxHandler([&boxes](const std::string& text, const std::string&, unsigned) {
+        TestSeam::AnswerMessageBoxes([&boxes](const std::string& text, const std::string&, unsigned) {
             boxes.push_back(text);
             return IDOK;
         });
@@ -203,7 +203,7 @@ TEST_F(SettingsFileTest, CopySummaryPutsTheSummaryOnTheClipboard)
 TEST_F(SettingsFileTest, CopySaysBrieflyThatItIsDoneAndAFailureTakesTheNoteAway)
 {
     std::vector<std::string> boxes;
-    Application->SetMessageBoxHandler([&boxes](const std::string& text, const std::string&, unsigned) {
+    TestSeam::AnswerMessageBoxes([&boxes](const std::string& text, const std::string&, unsigned) {
         boxes.push_back(text);
         return IDOK;
     });

@@ -31,6 +31,13 @@ const std::string Rule = R"(rule LoudNeedsTwelve
   say "Loud needs 12 V."
 )";
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
 TEST(Declaration, ReadsBanksOptionsEncodingsAndRules)
 {
     const TBoardDeclaration board = LoadBoardDeclaration(Banks + Rule, "test");
@@ -58,6 +65,39 @@ TEST(Declaration, ReadsBanksOptionsEncodingsAndRules)
                                         "Mode: switch 1 ON; Mode: Loud"}));
 }
 
+// Words for settings files: declared, or the caption; a check box's are "off" and "on".
+TEST(Declaration, GivesEachValueItsWordAndEachRuleItsRefusal)
+{
+    const std::string text = Replaced(Replaced(Banks, "item \"5 V\"  1", "item \"5 V\" word 5 1"), "item \"12 V\" 1",
+                                      "item \"12 V\" word 12 1") +
+                             Replaced(Rule, "  say", "  refuse \"Loud needs 12 V (volts=12).\"\n  say");
+    const TBoardDeclaration board = LoadBoardDeclaration(text, "test");
+    EXPECT_EQ(board.Options[0].Values[0].Word, "5");
+    EXPECT_EQ(board.Options[0].Values[1].Word, "12");
+    EXPECT_EQ(board.Options[1].Values[0].Word, "off");
+    EXPECT_EQ(board.Options[1].Values[1].Word, "on");
+    EXPECT_EQ(board.Options[2].Values[1].Word, "Loud");
+    EXPECT_EQ(LoadBoardDeclaration(Banks, "test").Options[0].Values[1].Word, "12 V");
+    EXPECT_EQ(board.Rules[0].Refusal, "Loud needs 12 V (volts=12).");
+}
+
+// Values are settled when no rule answering a choice would change them: rows of (volts, fan, mode).
+TEST(Declaration, KnowsWhichValuesTheRulesWouldChange)
+{
+    const std::string pressRule = "rule PressQuiets\n  when press Power\n  set mode = Quiet\n  say \"Quiet.\"\n";
+    const TBoardDeclaration board = LoadBoardDeclaration(Banks + Rule + pressRule, "test");
+    // The press rule never counts: Loud on 12 V is settled though a press would make it Quiet.
+    const struct {
+        std::vector<int> values;
+        int rule;
+    } rows[] = {
+        {{0, 0, 0}, -1}, {{1, 0, 0}, -1}, {{1, 1, 1}, -1}, {{1, 0, 1}, -1},
+        {{0, 0, 1}, 0},  {{0, 1, 1}, 0},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(board.RuleUnsettling(row.values), row.rule) << row.values[0] << row.values[1] << row.values[2];
+}
+
 TEST(Declaration, TakesCommentsBlankLinesAndCarriageReturns)
 {
     std::string text = "# a comment\r\n\r\n" + Banks + "   # indented comment\n" + Rule;
@@ -82,13 +122,6 @@ TEST_P(BadDeclarations, AreRefusedWithAMessageNamingTheLine)
         EXPECT_NE(message.find("test.rules, line "), std::string::npos) << message;
         EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
     }
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return text.replace(at, from.size(), to);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,6 +178,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeclaration{"RulesSettingOneOptionTwoWays",
                        Banks + Rule + "rule LoudNeedsFive\n  when mode = Loud\n  set volts = \"5 V\"\n  say \"No.\"\n",
                        "line 19: the rules \"LoudNeedsTwelve\" and \"LoudNeedsFive\" contradict each other"},
+        BadDeclaration{"WordWithABlank", Replaced(Banks, "item \"5 V\"  1", "item \"5 V\" word \"5 V\" 1"),
+                       "line 4: \"5 V\" is not a word for settings files"},
+        BadDeclaration{"TwoItemsWithOneWord",
+                       Replaced(Replaced(Banks, "item \"5 V\"  1", "item \"5 V\" word V 1"), "item \"12 V\" 1", "item \"12 V\" word v 1"),
+                       "line 5: the items \"5 V\" and \"12 V\" have the same word \"v\""},
+        BadDeclaration{"CaptionWithACommentsMarkAndNoWord", Replaced(Banks, "item Quiet 1", "item \"Quiet #1\" 1"),
+                       "line 11: the item \"Quiet #1\" needs a \"word\" for settings files"},
+        BadDeclaration{"WordWithoutValue", Replaced(Banks, "item Quiet 1", "item Quiet word = 1"),
+                       "line 11: the attribute \"word\" has no value"},
+        BadDeclaration{"RefusalTwice", Banks + Replaced(Rule, "  say", "  refuse \"a\"\n  refuse \"b\"\n  say"),
+                       "line 17: the rule gives its reason for refusing twice"},
+        BadDeclaration{"RefusalWithoutQuotes", Banks + Replaced(Rule, "  say", "  refuse loudly\n  say"),
+                       "line 16: \"refuse\" takes the reason in quotes"},
         BadDeclaration{"RulesUndoingEachOther",
                        Banks + Rule + "rule TwelveMeansQuiet\n  when volts = \"12 V\"\n  set mode = Quiet\n  say \"Hush.\"\n",
                        "the rules contradict each other"},
@@ -171,7 +217,7 @@ TEST(SecondBoard, RunsOnTheModelFromItsDeclarationAlone)
     std::ifstream file(SECOND_BOARD);
     std::stringstream text;
     text << file.rdbuf();
-    TBoardModel model(LoadBoardDeclaration(text.str(), "SecondBoard.rules"));
+    TBoardModel model(LoadBoardDeclaration(text.str(), "second/Board.rules"));
     EXPECT_EQ(model.SummaryText(), "Supply: switch 1 OFF, switch 2 OFF; Voltage: 5 V\nCooling: switch 1 OFF; Fan off\n");
     const TBoardChange quiet = model.Choose(0, 1);
     EXPECT_EQ(quiet.Steps.size(), 2u);

@@ -1,6 +1,7 @@
 """Runs the Settings program from the command line without any display and checks what it
 prints and how it ends: --help, --version, misuse, and --summary with files and values."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -123,6 +124,63 @@ with tempfile.TemporaryDirectory() as folder:
         expected = line + "\n" + (hint + "\n" if usage else "")
         check(result.stderr == expected and result.stdout == "",
               "Settings %s says %r" % (" ".join(arguments), expected), result)
+
+# Another board of the family from its folder: its own keys, words, rule and refusal.
+HERE = os.path.dirname(os.path.abspath(__file__))
+SECOND = os.path.join(HERE, "..", "board", "second")
+RESOURCES = os.path.join(HERE, "..", "..", "resources")
+SECOND_START = "Supply: switch 1 OFF, switch 2 OFF; Voltage: 5 V\nCooling: switch 1 OFF; Fan off\n"
+SECOND_HOT = "Supply: switch 1 ON, switch 2 OFF; Voltage: 24 V\nCooling: switch 1 ON; Fan on\n"
+expect(["--summary", "--board", SECOND], 0, stdout=SECOND_START)
+expect(["--summary", "--board=" + SECOND, "--set", "volts=24", "--set", "FAN=on"], 0, stdout=SECOND_HOT)
+# The source folder of the embedded board is a board folder too, and gives the same summary.
+expect(["--summary", "--board", RESOURCES, "--set", "usb-lane=1", "--set", "stack-type=2", "--set", "slot1=msata",
+        "--set", "wireless-slot2=off"], 0, stdout=CHOSEN)
+with tempfile.TemporaryDirectory() as folder:
+    hot = os.path.join(folder, "hot.ztsettings")
+    with open(hot, "w") as f:
+        f.write("[board]\nmodel = TEST-SUPPLY\n[options]\nvolts = 24\nfan = on\n")
+    expect(["--summary", "--board", SECOND, hot], 0, stdout=SECOND_HOT)
+    expect(["--summary", "--board", SECOND, "-"], 0, stdout=SECOND_HOT, stdin="[options]\nvolts=24\nfan=on\n")
+    carrier = os.path.join(folder, "carrier.ztsettings")
+    with open(carrier, "w") as f:
+        f.write("[board]\nmodel = ZT-CARRIER-X\n[options]\nusb-lane = 1\n")
+    broken = os.path.join(folder, "broken")
+    os.mkdir(broken)
+    with open(os.path.join(broken, "Board.rules"), "w") as f:
+        f.write("board B\nbank D switches 2 popup R title \"T\"\n  check c control C caption \"C\"\n"
+                "    on 3 = ON\n    off 3 = OFF\n")
+    empty = os.path.join(folder, "empty")
+    os.mkdir(empty)
+    # A definition cut short is refused before any display is looked for.
+    cut = os.path.join(folder, "cut")
+    shutil.copytree(SECOND, cut)
+    with open(os.path.join(cut, "MainForm.dfm"), "w") as f:
+        f.write("object MainForm: TMainForm\n  Left = 1\n")
+    for arguments, code, line in [
+        (["--summary", "--board", SECOND, "--set", "volts=7"], 2, 'Settings: --set volts=7: "7" is not 5, 12 or 24.'),
+        (["--summary", "--board", SECOND, "--set", "slot1=msata"], 2, "Settings: --set slot1=msata: unknown key."),
+        (["--summary", "--board", SECOND, "--set", "volts=24"], 2, "Settings: --set: 24 V needs the fan (fan=on)."),
+        (["--summary", "--board", SECOND, carrier], 2,
+         'Settings: %s, line 2, key "model": the file is for "ZT-CARRIER-X", not the TEST-SUPPLY.' % carrier),
+        (["--summary", "--board", SECOND, "--board", SECOND], 2, "Settings: --board: only one board can be named."),
+        (["--summary", "--board", os.path.join(folder, "none")], 1,
+         "Settings: The board folder %s does not exist or is not a folder." % os.path.join(folder, "none")),
+        (["--summary", "--board", empty], 1,
+         "Settings: The board's file %s/Board.rules cannot be read: No such file or directory." % empty),
+        (["--summary", "--board", broken], 1,
+         "Settings: Board declaration %s/Board.rules, line 4: switch 3 does not exist: the bank \"D\" has 2 switches." % broken),
+        (["--summary", "--board", broken, "--set", "c=on"], 1,
+         "Settings: Board declaration %s/Board.rules, line 4: switch 3 does not exist" % broken),
+        # The window is not opened: the folder is refused before a display is looked for.
+        (["--board", broken], 1, "Settings: Board declaration %s/Board.rules, line 4" % broken),
+        (["--board", cut], 1, "Settings: Form definition %s/MainForm.dfm, line 1: missing 'end'" % cut),
+        (["--board", empty], 1, "Settings: The board's file %s/Board.rules cannot be read" % empty),
+    ]:
+        result = run(*arguments)
+        what = "Settings " + " ".join(arguments)
+        check(result.returncode == code, "%s ends with %d" % (what, code), result)
+        check(result.stdout == "" and result.stderr.startswith(line), "%s says %r" % (what, line), result)
 
 print("%d failure(s)" % len(failures))
 sys.exit(1 if failures else 0)

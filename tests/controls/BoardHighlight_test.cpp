@@ -502,10 +502,10 @@ TEST_F(PopupWalkTest, PointerTrackingAtIdleTimeDrivesTheWalk)
     TPopupForm* popup = H->Popup();
     auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
     idleAt(memo->ClientToScreen({20, 20}));
-    EXPECT_EQ(Application->MouseControl(), memo);
+    EXPECT_EQ(TestSeam::MouseControl(), memo);
     EXPECT_EQ(State(), PinnedInside);
     idleAt(popup->DoneButton()->ClientToScreen({5, 5}));
-    EXPECT_EQ(Application->MouseControl(), popup->DoneButton());
+    EXPECT_EQ(TestSeam::MouseControl(), popup->DoneButton());
     EXPECT_EQ(State(), PinnedInside) << "moving between the popup's controls keeps it";
     idleAt(Panel->ClientToScreen({200, 100}));
     EXPECT_EQ(State(), PinnedInside);
@@ -519,12 +519,12 @@ class PointerEventWalkTest : public PopupWalkTest {
 protected:
     void SetUp() override
     {
-        Application->SetWindowPositionsKnownOverride(false);
+        TestSeam::PretendWindowPositionsKnown(false);
         PopupWalkTest::SetUp();
         THighlightBoard::PointAway();
     }
 
-    void TearDown() override { Application->SetWindowPositionsKnownOverride(std::nullopt); }
+    void TearDown() override { TestSeam::PretendWindowPositionsKnown(std::nullopt); }
 
     // A pointer move that the window system delivers to the window of a control, at a point of the
     // control, then the idle step.

@@ -233,11 +233,9 @@ TEST_F(BoardImageTest, AutoSizeTakesANewPicturesSizeAtTheSamePosition)
     EXPECT_EQ(Image->BoundsRect(), Bounds(88, 202, 320, 200));
 }
 
-TEST_F(BoardImageTest, ThePaletteOfATrueColourPictureIsZero)
+TEST_F(BoardImageTest, WithoutAPictureTheImageIsNotOpaque)
 {
-    EXPECT_EQ(Image->GetPalette(), 0u);
     Image->Picture().SetGraphic(nullptr);
-    EXPECT_EQ(Image->GetPalette(), 0u);
     EXPECT_FALSE(Image->Opaque());
 }
 

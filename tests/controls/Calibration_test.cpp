@@ -7,6 +7,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Panel.h"
 #include "framework/widgets/Memo.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,9 @@ protected:
 
     void SetUp() override
     {
-        Application->SetMainForm(&Host);
-        Application->SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned flags) {
-            Boxes.push_back({text, caption, flags, Sup->TimerWindow().TimerRunning(1)});
+        TestSeam::SetMainForm(&Host);
+        TestSeam::AnswerMessageBoxes([this](const std::string& text, const std::string& caption, unsigned flags) {
+            Boxes.push_back({text, caption, flags, TestSeam::TimerRunning(Sup->TimerWindow(), 1)});
             Log.push_back("box");
             return Answer;
         });
@@ -68,9 +69,9 @@ protected:
 
     void TearDown() override
     {
-        Application->SetMessageBoxHandler(nullptr);
+        TestSeam::AnswerMessageBoxes(nullptr);
         Application->OnException = nullptr;
-        Application->SetMainForm(nullptr);
+        TestSeam::SetMainForm(nullptr);
     }
 
     void AddGroups()
@@ -92,7 +93,7 @@ protected:
     }
 
     void Tick() { Sup->TimerWindow().Perform(WM_TIMER, 1); }
-    bool TimerRunning() { return Sup->TimerWindow().TimerRunning(1); }
+    bool TimerRunning() { return TestSeam::TimerRunning(Sup->TimerWindow(), 1); }
 
     // Clicks every group's button and tells which handler answered.
     std::vector<std::string> ButtonClicks()

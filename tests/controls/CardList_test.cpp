@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         delete Host;
-        Application->SetMainForm(nullptr);
+        TestSeam::SetMainForm(nullptr);
         Application->OnException = nullptr;
         if (FSavedPath)
             setenv("LD_LIBRARY_PATH", FSavedPath->c_str(), 1);
@@ -73,7 +73,7 @@ protected:
     void MakeHost(const std::vector<std::string>& topCaptions = {"&File", "&Help"})
     {
         Host = new THostForm(topCaptions);
-        Application->SetMainForm(Host);
+        TestSeam::SetMainForm(Host);
         Sup = new TSetupSupporter(Host);
         Sup->SetCardNameA("ZT-CARRIER-X");
         Sup->SetCardNameB("ZT-OTHER");

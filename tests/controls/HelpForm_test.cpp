@@ -45,13 +45,13 @@ class HelpFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Screen->SetSizeOverride(TPoint{800, 600});
-        Application->SetMainForm(&Main);
+        TestSeam::PretendScreenSize(TPoint{800, 600});
+        TestSeam::SetMainForm(&Main);
     }
     void TearDown() override
     {
-        Application->SetMainForm(nullptr);
-        Screen->SetSizeOverride(std::nullopt);
+        TestSeam::SetMainForm(nullptr);
+        TestSeam::PretendScreenSize(std::nullopt);
     }
 
     // The help window with the document of the board's settings, owned by the main window.
@@ -129,7 +129,7 @@ class HelpFormScaleTest : public HelpFormTest, public ::testing::WithParamInterf
 TEST_P(HelpFormScaleTest, GrowsWithTheScreenAndGivesTheGrowthToTheDocument)
 {
     const ScaleCase& c = GetParam();
-    Screen->SetSizeOverride(TPoint{c.screenWidth, c.screenHeight});
+    TestSeam::PretendScreenSize(TPoint{c.screenWidth, c.screenHeight});
     const THelpForm& help = Build();
     const int designHeight = help.HelpLabel->Height() + 72 + 16 + 24 + 8;
     EXPECT_EQ(help.ClientWidth(), c.clientWidth);
@@ -242,7 +242,7 @@ TEST_F(HelpFormTest, StartWithoutABoardImageOnlyHides)
     help.Show();
     help.StartButton->Click();
     EXPECT_FALSE(help.Visible());
-    Application->SetMainForm(nullptr);
+    TestSeam::SetMainForm(nullptr);
     help.Show();
     help.StartButton->Click();
     EXPECT_FALSE(help.Visible());

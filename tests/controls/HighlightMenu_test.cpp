@@ -12,6 +12,7 @@
 #include "framework/kernel/Panel.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using Captions = std::vector<std::string>;
 
 class HighlightMenuTest : public ::testing::Test {
 protected:
-    void TearDown() override { Application->SetMessageBoxHandler(nullptr); }
+    void TearDown() override { TestSeam::AnswerMessageBoxes(nullptr); }
 
     // Highlights side by side along the board's top, in the order given.
     TBoardHighlight* Add(const std::string& name, const std::string& title, THighlightType kind = htSettings)
@@ -330,7 +331,7 @@ TEST_F(HighlightMenuTest, APanelServesOneGroupOfLinkedHighlightsOnly)
     TBoardHighlight* otherKind = Add("ModeOptions", "Mode", htOptions);
     TBoardHighlight* linked = Add("ModeTwin", "Mode");
     int boxes = 0;
-    Application->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) { return ++boxes, IDOK; });
+    TestSeam::AnswerMessageBoxes([&](const std::string&, const std::string&, unsigned) { return ++boxes, IDOK; });
     first->SetRadioPanel(panel);
     otherTitle->SetRadioPanel(spare);
     otherTitle->SetRadioPanel(panel);
@@ -342,57 +343,6 @@ TEST_F(HighlightMenuTest, APanelServesOneGroupOfLinkedHighlightsOnly)
     first->SetRadioPanel(nullptr);
     EXPECT_EQ(first->RadioPanel(), nullptr);
     EXPECT_EQ(boxes, 0) << "the running program shows no message";
-}
-
-TEST_F(HighlightMenuTest, InDesignModeARefusalIsExplained)
-{
-    TRadioPanel* panel = Board.AddPanel("ModePanel", Bounds(0, 0, 200, 100));
-    TBoardHighlight* first = Add("ModeHighlight", "Mode");
-    TBoardHighlight* other = Add("PowerHighlight", "Power");
-    first->SetRadioPanel(panel);
-    Board.Board->SetDesigning(true, false);
-    std::vector<std::pair<std::string, unsigned>> boxes;
-    Application->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned flags) {
-        boxes.emplace_back(text, flags);
-        return IDOK;
-    });
-    other->SetRadioPanel(panel);
-    EXPECT_EQ(other->RadioPanel(), nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, "ModePanel has already been assigned to ModeHighlight.");
-    EXPECT_EQ(boxes[0].second, MB_OK | MB_ICONERROR);
-}
-
-TEST_F(HighlightMenuTest, InDesignModeLinkedHighlightsAreOfferedTheNewPanel)
-{
-    TRadioPanel* oldPanel = Board.AddPanel("OldPanel", Bounds(0, 0, 200, 100));
-    TRadioPanel* panel = Board.AddPanel("ModePanel", Bounds(0, 0, 200, 100));
-    TBoardHighlight* first = Add("ModeHighlight", "Mode");
-    TBoardHighlight* yes = Add("ModeYes", "Mode");
-    TBoardHighlight* no = Add("ModeNo", "Mode");
-    TBoardHighlight* same = Add("ModeSame", "Mode");
-    yes->SetRadioPanel(oldPanel);
-    no->SetRadioPanel(oldPanel);
-    same->SetRadioPanel(panel);
-    first->SetDesigning(true);
-    std::vector<std::string> questions;
-    Application->SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned flags) {
-        EXPECT_EQ(flags, MB_YESNO | MB_ICONQUESTION);
-        questions.push_back(text);
-        return text.ends_with("ModeYes?") ? IDYES : IDNO;
-    });
-    first->SetRadioPanel(panel);
-    EXPECT_EQ(first->RadioPanel(), panel);
-    EXPECT_EQ(questions, (Captions{"ModeHighlight's RadioPanel property changed. Synchronize linked component ModeYes?",
-                                   "ModeHighlight's RadioPanel property changed. Synchronize linked component ModeNo?"}));
-    EXPECT_EQ(yes->RadioPanel(), panel);
-    EXPECT_EQ(no->RadioPanel(), oldPanel);
-
-    questions.clear();
-    first->SetRadioPanel(nullptr);
-    first->BeginLoading();
-    first->SetRadioPanel(panel);
-    EXPECT_TRUE(questions.empty()) << "nothing is asked while a definition loads";
 }
 
 // ---- The menu helpers ---------------------------------------------------------------------

@@ -50,7 +50,7 @@ TBoardHighlight* OpenOnUncentredBoard(THighlightBoard& board, TPoint panelPlace)
 // The outer size that the popup was built with, before the platform framed the window.
 TPoint BuiltSize(const TForm* form)
 {
-    const QMargins frame = form->FrameMargins();
+    const QMargins frame = TestSeam::FrameMargins(form);
     return {form->Width() - frame.left() - frame.right(), form->Height() - frame.top() - frame.bottom()};
 }
 
@@ -210,7 +210,7 @@ TEST_F(PopupFormTest, APopupOffTheScreenIsMovedBackOntoIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edge);
         THighlightBoard board;
-        Screen->SetSizeOverride(c.screen);
+        TestSeam::PretendScreenSize(c.screen);
         TBoardHighlight* highlight = OpenOnUncentredBoard(board, c.panel);
         ASSERT_NE(highlight->Popup(), nullptr);
         EXPECT_EQ((TPoint{highlight->Popup()->Left(), highlight->Popup()->Top()}), c.expected);
@@ -394,15 +394,15 @@ TEST(PopupFormPlacement, OnceTheFrameIsKnownThePopupWithItsFrameLiesOnTheWorkAre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         THighlightBoard board;
-        Screen->SetWorkAreaOverride(c.area);
+        TestSeam::PretendWorkArea(c.area);
         TPopupForm* popup = OpenOnUncentredBoard(board, c.panel)->Popup();
         ASSERT_NE(popup, nullptr);
-        popup->PretendFrame(QMargins(1, 20, 1, 1));
+        TestSeam::PretendFrame(popup, QMargins(1, 20, 1, 1));
         THighlightBoard::ProcessMessages();
         EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), c.expected);
         EXPECT_EQ(popup->ClientWidth(), 400) << "the client area keeps its size";
         EXPECT_EQ(popup->ClientHeight(), 245);
-        Screen->SetWorkAreaOverride(std::nullopt);
+        TestSeam::PretendWorkArea(std::nullopt);
     }
 }
 
@@ -494,7 +494,7 @@ TEST_F(PopupFormTest, ScreenReadersFindTheMemoAndTheStatusBarByTheirPurpose)
 TEST_F(PopupFormTest, AChangedBankInAShownPopupIsAnnouncedWithItsNewPositions)
 {
     std::vector<std::string> heard;
-    Application->SetAnnouncementHandler([&](const TControl*, const std::string& text) { heard.push_back(text); });
+    TestSeam::HearAnnouncements([&](const TControl*, const std::string& text) { heard.push_back(text); });
     TPopupForm* popup = Open(Bounds(384, 8, 400, 136));
     ASSERT_NE(popup, nullptr);
     auto* bank = new TDipSwitch(Board.Host);
@@ -508,5 +508,5 @@ TEST_F(PopupFormTest, AChangedBankInAShownPopupIsAnnouncedWithItsNewPositions)
     popup->Close();
     bank->SetBinaryValueStr("11");
     EXPECT_EQ(heard.size(), 1u) << "a bank that is not shown says nothing";
-    Application->SetAnnouncementHandler(nullptr);
+    TestSeam::HearAnnouncements(nullptr);
 }

@@ -65,7 +65,6 @@ TEST_F(RadioPanelTest, NewPanelIsAnInvisibleBevelFreeBoxWithoutLines)
     EXPECT_EQ(panel.FinalAnchors(), TAnchors(akLeft | akTop));
     EXPECT_FALSE(panel.RadioEnabled());
     EXPECT_FALSE(panel.InPopup());
-    EXPECT_FALSE(panel.DesignHidden());
 }
 
 TEST_F(RadioPanelTest, PaintsItsColourWithoutBevelOrCaption)
@@ -135,32 +134,15 @@ TEST_F(RadioPanelTest, RadioEnabledAndOnRadioChangeAreOnlyStored)
     ASSERT_TRUE(Panel->OnRadioChange);
 }
 
-TEST_F(RadioPanelTest, DesignModeHidesThePanelAtItsFirstPaintOnly)
+TEST_F(RadioPanelTest, PaintingLeavesThePanelVisible)
 {
-    struct Case {
-        const char* name;
-        bool designing;
-        bool visibleAfterFirstPaint;
-    };
-    const Case cases[] = {{"design mode", true, false}, {"running program", false, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TRadioPanel panel(nullptr);
-        panel.SetParent(&Host);
-        panel.SetDesigning(c.designing);
-        panel.SetColor(clLime);
-        panel.SetVisible(true);
-        const QImage first = TestSeam::Widget(&panel)->grab().toImage();
-        EXPECT_EQ(panel.Visible(), c.visibleAfterFirstPaint);
-        EXPECT_EQ(panel.DesignHidden(), c.designing);
-        // The panel's face is painted in every mode.
-        EXPECT_EQ(first.pixel(10, 10) & 0xFFFFFFu, qRgb(0, 0xFF, 0) & 0xFFFFFFu);
-
-        panel.SetVisible(true);
-        TestSeam::Widget(&panel)->grab();
-        EXPECT_TRUE(panel.Visible()) << "the hide happens once";
-        EXPECT_EQ(panel.DesignHidden(), c.designing);
-    }
+    TRadioPanel panel(nullptr);
+    panel.SetParent(&Host);
+    panel.SetColor(clLime);
+    panel.SetVisible(true);
+    const QImage first = TestSeam::Widget(&panel)->grab().toImage();
+    EXPECT_TRUE(panel.Visible());
+    EXPECT_EQ(first.pixel(10, 10) & 0xFFFFFFu, qRgb(0, 0xFF, 0) & 0xFFFFFFu);
 }
 
 // A host form's stand-in that publishes the handlers a definition names.

@@ -11,6 +11,7 @@
 #include "framework/forms/FormReader.h"
 #include "framework/widgets/Label.h"
 #include "framework/widgets/RichEdit.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QColor>
 #include <QFont>
@@ -52,8 +53,8 @@ class SetupSupporterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Screen->SetSizeOverride(TPoint{800, 600});
-        Application->SetMainForm(Host);
+        TestSeam::PretendScreenSize(TPoint{800, 600});
+        TestSeam::SetMainForm(Host);
         // The settings of the board's main window.
         Sup->SetName("SetSup");
         Sup->SetCompanyName("TELMO");
@@ -70,8 +71,8 @@ protected:
         delete Host;
         Application->OnIdle = nullptr;
         Application->OnException = nullptr;
-        Application->SetTimerLimit(-1);
-        Screen->SetSizeOverride(std::nullopt);
+        TestSeam::LimitTimers(-1);
+        TestSeam::PretendScreenSize(std::nullopt);
     }
 
     // The first idle moment, as the host's FormCreate hooks it.
@@ -98,7 +99,7 @@ protected:
     // Whether no timer grant is held: the one grant a limit of 1 allows is still free.
     static bool NoTimerHeld()
     {
-        Application->SetTimerLimit(1);
+        TestSeam::LimitTimers(1);
         const bool free = Application->AcquireTimer();
         if (free)
             Application->ReleaseTimer();
@@ -134,7 +135,7 @@ TEST_F(SetupSupporterTest, StartsWithTheClassDefaultsAndBuildsNothing)
     EXPECT_EQ(fresh.PCIForm, nullptr);
     EXPECT_EQ(fresh.HelpForm, nullptr);
     EXPECT_EQ(fresh.TechForm, nullptr);
-    EXPECT_FALSE(fresh.TimerWindow().TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(fresh.TimerWindow(), 1));
 }
 
 struct HeadingCase {
@@ -183,7 +184,7 @@ TEST_F(SetupSupporterTest, FirstIdleMomentUnhooksItselfAndBuildsTheHeaderAndBoth
     EXPECT_FALSE(Sup->TechForm->Visible());
     EXPECT_NE(Sup->TechForm->TechMemo->Lines()[0].find("and TELMO stands ready"), std::string::npos);
     EXPECT_EQ(Sup->PCIForm, nullptr);
-    EXPECT_TRUE(Sup->TimerWindow().TimerRunning(1));
+    EXPECT_TRUE(TestSeam::TimerRunning(Sup->TimerWindow(), 1));
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -242,7 +243,7 @@ TEST_F(SetupSupporterTest, HelpIsShownByTheFirstTickOnlyAndLaterIdleMomentsBuild
     THelpForm* help = Sup->HelpForm;
     Tick();
     EXPECT_TRUE(help->Visible());
-    EXPECT_FALSE(Sup->TimerWindow().TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(Sup->TimerWindow(), 1));
     help->StartButton->Click();
     Tick();
     EXPECT_FALSE(help->Visible());
@@ -258,7 +259,7 @@ TEST_F(SetupSupporterTest, HelpWaitsWhileAMessageBoxIsOpenAndComesAtTheFirstTick
     // would cover it.
     FirstIdle();
     std::vector<bool> shownWhileOpen;
-    Application->SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+    TestSeam::AnswerMessageBoxes([&](const std::string&, const std::string&, unsigned) {
         for (int i = 0; i < 3; ++i) {
             Tick();
             shownWhileOpen.push_back(Sup->HelpForm->Visible());
@@ -266,13 +267,13 @@ TEST_F(SetupSupporterTest, HelpWaitsWhileAMessageBoxIsOpenAndComesAtTheFirstTick
         return IDOK;
     });
     Application->MessageBox("Settings file bad.ini cannot be read.", "Setup", MB_OK | MB_ICONERROR);
-    Application->SetMessageBoxHandler(nullptr);
+    TestSeam::AnswerMessageBoxes(nullptr);
     EXPECT_EQ(shownWhileOpen, (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(Sup->TimerWindow().TimerRunning(1)) << "the help is still due";
+    EXPECT_TRUE(TestSeam::TimerRunning(Sup->TimerWindow(), 1)) << "the help is still due";
     EXPECT_FALSE(Application->ModalOpen());
     Tick();
     EXPECT_TRUE(Sup->HelpForm->Visible());
-    EXPECT_FALSE(Sup->TimerWindow().TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(Sup->TimerWindow(), 1));
 }
 
 TEST_F(SetupSupporterTest, HelpAppearsByItselfThroughTheEventLoop)
@@ -289,12 +290,12 @@ TEST_F(SetupSupporterTest, HelpAppearsByItselfThroughTheEventLoop)
     poll.start(5);
     loop.exec();
     EXPECT_TRUE(Sup->HelpForm->Visible());
-    EXPECT_FALSE(Sup->TimerWindow().TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(Sup->TimerWindow(), 1));
 }
 
 TEST_F(SetupSupporterTest, RefusedTimerIsReportedAndTheBuildIsNotRetried)
 {
-    Application->SetTimerLimit(0);
+    TestSeam::LimitTimers(0);
     FirstIdle();
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_EQ(Errors[0].message, "Not enough timers available");
@@ -303,21 +304,21 @@ TEST_F(SetupSupporterTest, RefusedTimerIsReportedAndTheBuildIsNotRetried)
     EXPECT_NE(Sup->HeaderLabel, nullptr);
     EXPECT_NE(Sup->HelpForm, nullptr);
     EXPECT_NE(Sup->TechForm, nullptr);
-    EXPECT_FALSE(Sup->TimerWindow().TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(Sup->TimerWindow(), 1));
     Application->ProcessMessages();
     EXPECT_FALSE(Sup->HelpForm->Visible());
 }
 
 TEST_F(SetupSupporterTest, WithoutAMainWindowTheBuildIsRefusedWithAClearError)
 {
-    Application->SetMainForm(nullptr);
+    TestSeam::SetMainForm(nullptr);
     FirstIdle();
     ASSERT_EQ(Errors.size(), 1u);
     EXPECT_NE(Errors[0].message.find("main window"), std::string::npos);
     EXPECT_FALSE(Application->OnIdle);
     EXPECT_EQ(Sup->HeaderLabel, nullptr);
     EXPECT_EQ(Sup->HelpForm, nullptr);
-    EXPECT_FALSE(Sup->TimerWindow().TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(Sup->TimerWindow(), 1));
 }
 
 TEST_F(SetupSupporterTest, DestroyedBeforeTheFirstTickShowsNothingAndHoldsNoTimer)
@@ -388,7 +389,7 @@ TEST_F(SetupSupporterTest, MessagesOtherThanTimerTicksGetTheDefaultHandling)
     FirstIdle();
     EXPECT_EQ(Sup->TimerWindow().Perform(WM_USER, 1, 2), 0);
     EXPECT_FALSE(Sup->HelpForm->Visible());
-    EXPECT_TRUE(Sup->TimerWindow().TimerRunning(1));
+    EXPECT_TRUE(TestSeam::TimerRunning(Sup->TimerWindow(), 1));
 }
 
 TEST_F(SetupSupporterTest, ADefinitionSetsEveryPublishedPropertyAndBindsTheEvents)
@@ -437,7 +438,7 @@ TEST_F(SetupSupporterTest, ADefinitionSetsEveryPublishedPropertyAndBindsTheEvent
     EXPECT_EQ(sup->OnGetCalibString(sup, 7, allBad), "channel 7");
     EXPECT_FALSE(allBad);
     // Assigning events starts no timer: nothing is pending.
-    EXPECT_FALSE(sup->TimerWindow().TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(sup->TimerWindow(), 1));
 }
 
 struct BadDefinitionCase {

@@ -23,7 +23,7 @@ const std::string CallHow = "Monday to Friday, 8 to 5, at 555-0100,";
 
 class TechFormTest : public ::testing::Test {
 protected:
-    void TearDown() override { Screen->SetSizeOverride(std::nullopt); }
+    void TearDown() override { TestSeam::PretendScreenSize(std::nullopt); }
 
     TTechForm& Build()
     {
@@ -53,7 +53,7 @@ TEST_F(TechFormTest, MemoHoldsTheSupportTextAsTwoParagraphs)
 TEST_F(TechFormTest, IsBuiltHiddenWithMemoAndCloseButtonFillingThe305By122ClientArea)
 {
     // A large screen: the support window is not scaled.
-    Screen->SetSizeOverride(TPoint{1920, 1080});
+    TestSeam::PretendScreenSize(TPoint{1920, 1080});
     const TTechForm& tech = Build();
     EXPECT_EQ(tech.Name(), "TechForm");
     EXPECT_EQ(tech.Owner(), &Main);

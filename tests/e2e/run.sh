@@ -1,12 +1,14 @@
 #!/bin/bash
 # Starts a virtual X server and a session bus, then drives the program through e2e.py.
-# Usage: run.sh <path of the Settings program> <folder for screenshots> [WIDTHxHEIGHT [suite]]
-# The suite names the group of checks in e2e.py that suits the screen size (default: desktop).
+# Usage: run.sh <path of the Settings program> <folder for screenshots> [WIDTHxHEIGHT [suite [script]]]
+# The suite names the group of checks in e2e.py that suits the screen size (default: desktop); the
+# script, another suite of this folder (default: e2e.py).
 set -euo pipefail
 program=$1
 output=${2:-e2e-out}
 size=${3:-1280x1024}
 suite=${4:-desktop}
+script=${5:-e2e.py}
 here=$(cd "$(dirname "$0")" && pwd)
 
 display=""
@@ -34,4 +36,4 @@ export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 export XDG_RUNTIME_DIR=$(mktemp -d)
 mkdir -p "$output"
-dbus-run-session -- /usr/bin/python3 "$here/e2e.py" "$program" "$output" "$size" "$suite"
+dbus-run-session -- /usr/bin/python3 "$here/$script" "$program" "$output" "$size" "$suite"

@@ -27,7 +27,7 @@ TMenuItem* AddTopLevel(TMainMenu& menu, const std::string& name, const std::stri
 THighlightBoard::THighlightBoard(TColor pictureColor, int pictureWidth, int pictureHeight)
     : Host(new TForm(nullptr)), Menu(new TMainMenu(Host)), Board(new TBoardImage(Host))
 {
-    Screen->SetSizeOverride(TPoint{1600, 1200});
+    TestSeam::PretendScreenSize(TPoint{1600, 1200});
     PointAway();
     Host->SetName("HostForm");
     Host->SetBounds(0, 0, 1000, 800);
@@ -52,8 +52,8 @@ THighlightBoard::THighlightBoard(TColor pictureColor, int pictureWidth, int pict
 THighlightBoard::~THighlightBoard()
 {
     delete Host;
-    Screen->SetSizeOverride(std::nullopt);
-    Screen->SetCursorPosOverride(std::nullopt);
+    TestSeam::PretendScreenSize(std::nullopt);
+    TestSeam::PretendCursorPos(std::nullopt);
     ProcessMessages();
 }
 
@@ -114,12 +114,12 @@ std::vector<std::string> THighlightBoard::EntryCaptions(const std::string& group
 
 void THighlightBoard::PointAt(TPoint screenPoint)
 {
-    Screen->SetCursorPosOverride(screenPoint);
+    TestSeam::PretendCursorPos(screenPoint);
 }
 
 void THighlightBoard::PointAway()
 {
-    Screen->SetCursorPosOverride(TPoint{1590, 1190});
+    TestSeam::PretendCursorPos(TPoint{1590, 1190});
 }
 
 void THighlightBoard::ProcessMessages()

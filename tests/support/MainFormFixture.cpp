@@ -9,9 +9,9 @@
 
 void MainFormFixture::SetUp()
 {
-    Screen->SetCursorPosOverride(TPoint{-1000, -1000});
+    TestSeam::PretendCursorPos(TPoint{-1000, -1000});
     Form = new TMainForm(Application);
-    Application->SetMainForm(Form);
+    TestSeam::SetMainForm(Form);
     Form->Show();
     Application->ProcessMessages();
     TestSeam::Widget(Form->BoardImage)->grab();
@@ -21,6 +21,6 @@ void MainFormFixture::TearDown()
 {
     Application->OnIdle = nullptr;
     delete Form;
-    Application->SetMainForm(nullptr);
-    Screen->SetCursorPosOverride(std::nullopt);
+    TestSeam::SetMainForm(nullptr);
+    TestSeam::PretendCursorPos(std::nullopt);
 }

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "framework/kernel/Application.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 class TUnexpectedMessageBoxes : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        Application->SetMessageBoxHandler([](const std::string& text, const std::string& caption, unsigned flags) {
+        TestSeam::AnswerMessageBoxes([](const std::string& text, const std::string& caption, unsigned flags) {
             ADD_FAILURE() << "unexpected message box \"" << caption << "\": " << text;
             switch (flags & 0xF) {
             case MB_OKCANCEL:

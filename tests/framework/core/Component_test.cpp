@@ -77,18 +77,15 @@ TEST(Component, ClassNamesAndInheritanceCompareAsStrings)
     EXPECT_FALSE(component.InheritsFrom("tcomponent"));
 }
 
-TEST(Component, DesignModeReachesOwnedComponentsAndLoadingEndsWithLoaded)
+TEST(Component, LoadingEndsWithLoaded)
 {
     TComponent owner(nullptr);
     auto* child = new TComponent(&owner);
-    owner.SetDesigning(true);
-    EXPECT_TRUE(owner.IsDesigning());
-    EXPECT_TRUE(child->IsDesigning());
     child->BeginLoading();
     EXPECT_TRUE(child->IsLoading());
+    EXPECT_FALSE(owner.IsLoading());
     child->Loaded();
     EXPECT_FALSE(child->IsLoading());
-    EXPECT_TRUE(child->IsDesigning());
 }
 
 }

@@ -1,6 +1,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -13,7 +14,7 @@ namespace {
 TEST(ApplicationEnd, ClosingTheMainFormEndsTheLoopWhateverWindowsAreOpen)
 {
     auto* main = new TForm(Application);
-    Application->SetMainForm(main);
+    TestSeam::SetMainForm(main);
     main->SetBounds(10, 10, 300, 200);
     TForm* others[] = {new TForm(main), new TForm(main), new TForm(main)};
     for (TForm* form : others) {

@@ -2,6 +2,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ TEST(MessageBoxes, ATestHandlerAnswersInsteadOfTheUser)
 {
     std::string caption;
     unsigned flags = 0;
-    Application->SetMessageBoxHandler([&](const std::string&, const std::string& c, unsigned f) {
+    TestSeam::AnswerMessageBoxes([&](const std::string&, const std::string& c, unsigned f) {
         caption = c;
         flags = f;
         return IDRETRY;
@@ -86,14 +87,14 @@ TEST(MessageBoxes, ATestHandlerAnswersInsteadOfTheUser)
     EXPECT_EQ(Application->MessageBox("text", "Total A/D failure", MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2), IDRETRY);
     EXPECT_EQ(caption, "Total A/D failure");
     EXPECT_EQ(flags, MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
-    Application->SetMessageBoxHandler(nullptr);
+    TestSeam::AnswerMessageBoxes(nullptr);
 }
 
 // The program's icon in a box such as About is a picture a screen reader can name.
 TEST(MessageBoxes, TheProgramIconIsNamed)
 {
     QCoreApplication::setApplicationName("Settings");
-    Application->SetMessageBoxHandler(nullptr);
+    TestSeam::AnswerMessageBoxes(nullptr);
     QString pictureName = "no box was shown";
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -109,10 +110,10 @@ TEST(MessageBoxes, TheProgramIconIsNamed)
 
 TEST(Screen, SizeAndFormsCanBeSteered)
 {
-    Screen->SetSizeOverride(TPoint{1024, 768});
+    TestSeam::PretendScreenSize(TPoint{1024, 768});
     EXPECT_EQ(Screen->Width(), 1024);
     EXPECT_EQ(Screen->Height(), 768);
-    Screen->SetSizeOverride(std::nullopt);
+    TestSeam::PretendScreenSize(std::nullopt);
     const int before = Screen->FormCount();
     {
         TForm form(nullptr);

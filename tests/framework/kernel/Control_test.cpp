@@ -110,7 +110,7 @@ protected:
     void TearDown() override
     {
         delete Form;
-        Screen->SetCursorPosOverride(std::nullopt);
+        TestSeam::PretendCursorPos(std::nullopt);
     }
     TForm* Form = nullptr;
 };
@@ -306,9 +306,9 @@ TEST_F(ControlTest, PointerTrackingSendsLeaveBeforeEnterAndPassesThemUp)
     Application->ProcessMessages();
 
     const TPoint origin = panel->ClientToScreen({0, 0});
-    Screen->SetCursorPosOverride(TPoint{origin.X + 15, origin.Y + 15});
+    TestSeam::PretendCursorPos(TPoint{origin.X + 15, origin.Y + 15});
     Application->Idle();
-    Screen->SetCursorPosOverride(TPoint{origin.X + 55, origin.Y + 15});
+    TestSeam::PretendCursorPos(TPoint{origin.X + 55, origin.Y + 15});
     Application->Idle();
     Application->Idle();
     EXPECT_EQ(log, (std::vector<std::string>{"enter A", "panel enter A", "leave A",
@@ -321,7 +321,7 @@ TEST_F(ControlTest, FormOuterSizeIncludesTheMenuBarAndClientSizeFollows)
     Form->SetClientHeight(200);
     EXPECT_EQ(Form->ClientWidth(), 300);
     EXPECT_EQ(Form->ClientHeight(), 200);
-    EXPECT_EQ(Form->Width(), 300 + Form->FrameMargins().left() + Form->FrameMargins().right());
+    EXPECT_EQ(Form->Width(), 300 + TestSeam::FrameMargins(Form).left() + TestSeam::FrameMargins(Form).right());
     Form->Show();
     Application->ProcessMessages();
     EXPECT_EQ(Form->ClientWidth(), 300);

@@ -1,6 +1,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/SingleInstance.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QStandardPaths>
 #include <atomic>
@@ -58,7 +59,7 @@ TEST(SingleInstance, EachDisplayHasItsOwnCopy)
     int requests = 0;
     ASSERT_TRUE(running.Serve([&](const std::string&) { ++requests; }));
     TSingleInstance elsewhere(Key, ":8");
-    EXPECT_NE(elsewhere.SocketPath(), running.SocketPath());
+    EXPECT_NE(TestSeam::SocketPath(elsewhere), TestSeam::SocketPath(running));
     EXPECT_FALSE(HandOverWhileServing(elsewhere));
     EXPECT_EQ(requests, 0);
 }
@@ -73,8 +74,8 @@ TEST(SingleInstance, WithoutARunningCopyTheStartRunsAndServes)
 TEST(SingleInstance, ASocketLeftBehindIsTakenOver)
 {
     TSingleInstance first(Key, ":9");
-    ASSERT_FALSE(first.SocketPath().empty());
-    std::ofstream(first.SocketPath()) << "left behind";
+    ASSERT_FALSE(TestSeam::SocketPath(first).empty());
+    std::ofstream(TestSeam::SocketPath(first)) << "left behind";
     EXPECT_FALSE(first.HandOver()) << "nobody answers there";
     EXPECT_TRUE(first.Serve([](const std::string&) {}));
     TSingleInstance later(Key, ":9");
@@ -98,9 +99,9 @@ TEST(SingleInstance, TheSocketLiesInThePrivateRuntimeDirectoryAndOnlyItsOwnerMay
     TSingleInstance running(Key, ":7");
     ASSERT_TRUE(running.Serve([](const std::string&) {}));
     const std::string directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
-    EXPECT_EQ(running.SocketPath().rfind(directory + "/", 0), 0u) << running.SocketPath();
+    EXPECT_EQ(TestSeam::SocketPath(running).rfind(directory + "/", 0), 0u) << TestSeam::SocketPath(running);
     struct stat info {};
-    ASSERT_EQ(::stat(running.SocketPath().c_str(), &info), 0);
+    ASSERT_EQ(::stat(TestSeam::SocketPath(running).c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, ::geteuid());
     EXPECT_EQ(info.st_mode & 077, 0u) << "group and others have no access";
     ASSERT_EQ(::stat(directory.c_str(), &info), 0);
@@ -111,7 +112,7 @@ TEST(SingleInstance, AnOffScreenRunStandsAlone)
 {
     EXPECT_EQ(TSingleInstance::CurrentDisplay(), "") << "the tests run on the off-screen platform";
     TSingleInstance alone(Key);
-    EXPECT_TRUE(alone.SocketPath().empty());
+    EXPECT_TRUE(TestSeam::SocketPath(alone).empty());
     EXPECT_FALSE(alone.HandOver());
     EXPECT_FALSE(alone.Serve([](const std::string&) {}));
 }
@@ -163,7 +164,7 @@ TEST(SingleInstance, AStrangerOnTheSocketGetsNoAnswerAndRaisesNothing)
     int requests = 0;
     ASSERT_TRUE(running.Serve([&](const std::string&) { ++requests; }));
     for (const StrangerCase& c : cases) {
-        EXPECT_EQ(StrangersAnswer(running.SocketPath(), c.Bytes, c.CloseAfter), "") << c.What;
+        EXPECT_EQ(StrangersAnswer(TestSeam::SocketPath(running), c.Bytes, c.CloseAfter), "") << c.What;
         Application->ProcessMessages();
         EXPECT_EQ(requests, 0) << c.What;
     }
@@ -202,7 +203,7 @@ TEST(SingleInstance, TheSocketIsGoneWhenTheRunningCopyEnds)
     {
         TSingleInstance running(Key, ":7");
         ASSERT_TRUE(running.Serve([](const std::string&) {}));
-        path = running.SocketPath();
+        path = TestSeam::SocketPath(running);
         EXPECT_TRUE(std::filesystem::exists(path));
     }
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -235,16 +236,16 @@ TEST(SingleInstance, TheSessionIsTheWaylandDisplayWhenThereIsOneElseTheXDisplay)
     // A copy on X and one on Wayland in one session meet on one socket.
     const std::string onX = TSingleInstance::SessionDisplay("xcb", "wayland-0", ":0");
     const std::string onWayland = TSingleInstance::SessionDisplay("wayland", "wayland-0", ":0");
-    EXPECT_EQ(TSingleInstance(Key, onX).SocketPath(), TSingleInstance(Key, onWayland).SocketPath());
+    EXPECT_EQ(TestSeam::SocketPath(TSingleInstance(Key, onX)), TestSeam::SocketPath(TSingleInstance(Key, onWayland)));
 }
 
 TEST(SingleInstance, ADisplayGivenAsALongPathStillGetsASocket)
 {
     const std::string longDisplay = "/run/user/1000/" + std::string(120, 'w') + "/wayland-0";
     TSingleInstance running(Key, longDisplay);
-    ASSERT_FALSE(running.SocketPath().empty());
-    EXPECT_LT(running.SocketPath().size(), sizeof(sockaddr_un::sun_path));
-    EXPECT_NE(TSingleInstance(Key, longDisplay + "x").SocketPath(), running.SocketPath());
+    ASSERT_FALSE(TestSeam::SocketPath(running).empty());
+    EXPECT_LT(TestSeam::SocketPath(running).size(), sizeof(sockaddr_un::sun_path));
+    EXPECT_NE(TestSeam::SocketPath(TSingleInstance(Key, longDisplay + "x")), TestSeam::SocketPath(running));
     ASSERT_TRUE(running.Serve([](const std::string&) {}));
     TSingleInstance later(Key, longDisplay);
     EXPECT_TRUE(HandOverWhileServing(later));

@@ -2,6 +2,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/TerminationSignals.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -52,7 +53,7 @@ TEST(TerminationSignals, SignalsArrivingTogetherMakeOneCallAndTheFormerHandlingR
 TEST(TerminationSignals, ClosingTheMainFormOnASignalEndsRunWithZero)
 {
     auto* main = new TForm(Application);
-    Application->SetMainForm(main);
+    TestSeam::SetMainForm(main);
     TTerminationSignals ending([] { Application->MainForm()->Close(); });
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });

@@ -3,6 +3,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/core/Exceptions.h"
 #include "support/TestMain.h"
+#include "framework/kernel/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class TimerWindowTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        Application->SetTimerLimit(-1);
+        TestSeam::LimitTimers(-1);
         Application->OnException = nullptr;
     }
 
@@ -67,7 +68,7 @@ TEST_F(TimerWindowTest, TickArrivesThroughTheEventLoopAsWmTimer)
 {
     TTimerWindow window(Recorder());
     ASSERT_TRUE(window.SetTimer(7, 1));
-    EXPECT_TRUE(window.TimerRunning(7));
+    EXPECT_TRUE(TestSeam::TimerRunning(window, 7));
     EXPECT_TRUE(Received.empty()) << "a tick is delivered by the loop, not by SetTimer";
 
     ASSERT_TRUE(RunUntil([&] { return !Received.empty(); }));
@@ -89,8 +90,8 @@ TEST_F(TimerWindowTest, KilledTimerStopsWhileAnotherGoesOn)
     ASSERT_TRUE(window.SetTimer(1, 1));
     ASSERT_TRUE(window.SetTimer(2, 1));
     window.KillTimer(1);
-    EXPECT_FALSE(window.TimerRunning(1));
-    EXPECT_TRUE(window.TimerRunning(2));
+    EXPECT_FALSE(TestSeam::TimerRunning(window, 1));
+    EXPECT_TRUE(TestSeam::TimerRunning(window, 2));
 
     ASSERT_TRUE(RunUntil([&] { return TicksOf(2) >= 3; }));
     EXPECT_EQ(TicksOf(1), 0);
@@ -110,12 +111,12 @@ TEST_F(TimerWindowTest, TimerKilledByItsOwnTickStops)
 
     ASSERT_TRUE(RunUntil([&] { return TicksOf(1) >= 1 && TicksOf(2) >= 3; }));
     EXPECT_EQ(TicksOf(1), 1);
-    EXPECT_FALSE(window.TimerRunning(1));
+    EXPECT_FALSE(TestSeam::TimerRunning(window, 1));
 }
 
 TEST_F(TimerWindowTest, SetTimerOnARunningIdRestartsItWithTheNewIntervalUnderTheSameGrant)
 {
-    Application->SetTimerLimit(1);
+    TestSeam::LimitTimers(1);
     TTimerWindow window(Recorder());
     ASSERT_TRUE(window.SetTimer(1, 3600000));
     ASSERT_TRUE(window.SetTimer(1, 1)) << "restarting must not ask for a second timer";
@@ -124,16 +125,16 @@ TEST_F(TimerWindowTest, SetTimerOnARunningIdRestartsItWithTheNewIntervalUnderThe
 
 TEST_F(TimerWindowTest, RefusedTimerReturnsFalseUntilAGrantIsReturned)
 {
-    Application->SetTimerLimit(1);
+    TestSeam::LimitTimers(1);
     TTimerWindow window(Recorder());
     ASSERT_TRUE(window.SetTimer(1, 1000));
     EXPECT_FALSE(window.SetTimer(2, 1000));
-    EXPECT_FALSE(window.TimerRunning(2));
+    EXPECT_FALSE(TestSeam::TimerRunning(window, 2));
 
     window.KillTimer(2);
     window.KillTimer(42);
     EXPECT_FALSE(window.SetTimer(2, 1000)) << "killing an unknown id must not return a grant";
-    EXPECT_TRUE(window.TimerRunning(1));
+    EXPECT_TRUE(TestSeam::TimerRunning(window, 1));
 
     window.KillTimer(1);
     EXPECT_TRUE(window.SetTimer(2, 1000));
@@ -142,7 +143,7 @@ TEST_F(TimerWindowTest, RefusedTimerReturnsFalseUntilAGrantIsReturned)
 TEST_F(TimerWindowTest, DestructionStopsEveryTimerAndReturnsItsGrants)
 {
     int destroyedTicks = 0;
-    Application->SetTimerLimit(3);
+    TestSeam::LimitTimers(3);
     {
         TTimerWindow window([&](TMessage&) { ++destroyedTicks; });
         ASSERT_TRUE(window.SetTimer(1, 1));
@@ -163,7 +164,7 @@ TEST_F(TimerWindowTest, DestructionStopsEveryTimerAndReturnsItsGrants)
 
 TEST_F(TimerWindowTest, WindowDestroyedByItsOwnTickIsSafe)
 {
-    Application->SetTimerLimit(1);
+    TestSeam::LimitTimers(1);
     std::unique_ptr<TTimerWindow> window;
     window = std::make_unique<TTimerWindow>([&](TMessage& message) {
         Received.push_back(message);
@@ -217,7 +218,7 @@ TEST_F(TimerWindowTest, ExceptionFromATickIsReportedAndTheTimerGoesOn)
 
     ASSERT_TRUE(RunUntil([&] { return reports.size() >= 2; }));
     EXPECT_EQ(reports[0], "The card did not answer.");
-    EXPECT_TRUE(window.TimerRunning(1));
+    EXPECT_TRUE(TestSeam::TimerRunning(window, 1));
 }
 
 }

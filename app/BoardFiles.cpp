@@ -1,0 +1,119 @@
+#include "app/BoardFiles.h"
+
+#include "board/BoardCheck.h"
+#include "framework/core/Exceptions.h"
+#include "framework/core/Files.h"
+#include "framework/core/Resources.h"
+#include "framework/forms/FormParser.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Picture.h"
+
+#include <filesystem>
+#include <span>
+
+namespace {
+
+// A definition or a declaration is a few kilobytes; a photograph some hundreds.
+constexpr std::size_t LargestText = 1 << 20;
+constexpr std::size_t LargestPhotograph = 32 << 20;
+
+std::span<const unsigned char> Bytes(const std::string& data)
+{
+    return {reinterpret_cast<const unsigned char*>(data.data()), data.size()};
+}
+
+// "board.jpg" -> "board@2x.jpg".
+std::string DoubleDensityName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name + "@2x" : name.substr(0, dot) + "@2x" + name.substr(dot);
+}
+
+}
+
+TBoardFiles::TBoardFiles(const std::string& folder) : FFolder(folder.empty() ? "." : folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(FFolder, error))
+        throw Exception("The board folder " + FFolder + " does not exist or is not a folder.");
+}
+
+std::string TBoardFiles::PathOf(const std::string& name) const
+{
+    if (Embedded())
+        return name;
+    return FFolder + (FFolder.back() == '/' ? "" : "/") + name;
+}
+
+std::string TBoardFiles::Read(const std::string& name, std::size_t limit) const
+{
+    if (Embedded()) {
+        std::optional<std::string> text = ReadEmbeddedResource(name);
+        if (!text)
+            throw Exception("The board's file " + name + " is missing from the program.");
+        return std::move(*text);
+    }
+    try {
+        return ReadFileContent(PathOf(name), limit);
+    } catch (const Exception& error) {
+        throw Exception("The board's file " + PathOf(name) + " cannot be read: " + error.what() + ".");
+    }
+}
+
+std::string TBoardFiles::Definition() const
+{
+    return Read(DefinitionName, LargestText);
+}
+
+std::string TBoardFiles::DefinitionFault(const EReadError& error) const
+{
+    const std::string message = error.what();
+    if (Embedded())
+        return message;
+    const std::size_t why = message.find(": ");
+    return "Form definition " + PathOf(DefinitionName) + ", line " + std::to_string(error.Line()) +
+           (why == std::string::npos ? "" : message.substr(why));
+}
+
+void TBoardFiles::Check() const
+{
+    Declaration();
+    try {
+        ParseFormDefinition(Definition());
+    } catch (const EReadError& error) {
+        throw Exception(DefinitionFault(error));
+    }
+}
+
+TBoardDeclaration TBoardFiles::Declaration() const
+{
+    const std::string text = Read(DeclarationName, LargestText);
+    try {
+        return LoadBoardDeclaration(text, std::string("Board declaration ") + PathOf(DeclarationName));
+    } catch (const EBoardDeclaration& error) {
+        throw Exception(error.what());
+    }
+}
+
+void TBoardFiles::LoadPhotograph(TPicture& picture, const std::string& name) const
+{
+    if (Embedded()) {
+        picture.LoadFromResource(name);
+        return;
+    }
+    // Only a file of the folder itself: the definition cannot reach elsewhere.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        throw Exception("\"" + name + "\" is not the name of a file in the board folder " + FFolder);
+    const std::string data = Read(name, LargestPhotograph);
+    auto jpeg = std::make_unique<TJPEGImage>();
+    try {
+        jpeg->LoadFromData(Bytes(data));
+    } catch (const std::exception& error) {
+        throw Exception("the photograph " + PathOf(name) + " cannot be used: " + error.what());
+    }
+    const std::string dense = DoubleDensityName(name);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(PathOf(dense), error))
+        jpeg->LoadHighDensityData(Bytes(Read(dense, LargestPhotograph)), 2);
+    picture.SetGraphic(std::move(jpeg));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "board/BoardDeclaration.h"
+
+#include <string>
+
+class EReadError;
+class TPicture;
+
+// Where a board of the family comes from: the program's own resources (ZT-CARRIER-X), or a folder
+// named by "Settings --board DIR" holding the board's form definition (MainForm.dfm), its
+// declaration (Board.rules) and the photograph the definition names.
+class TBoardFiles {
+public:
+    static constexpr const char* DefinitionName = "MainForm.dfm";
+    static constexpr const char* DeclarationName = "Board.rules";
+
+    // The embedded board.
+    TBoardFiles() = default;
+    // A board in a folder; throws Exception naming the folder when it is no readable folder.
+    explicit TBoardFiles(const std::string& folder);
+
+    bool Embedded() const { return FFolder.empty(); }
+    const std::string& Folder() const { return FFolder; }
+    // A file as messages name it: its path in the folder, or its name among the embedded resources.
+    std::string PathOf(const std::string& name) const;
+
+    // The form definition's text; throws Exception naming the file when it cannot be read.
+    std::string Definition() const;
+    // A fault the form reader found in the definition, naming a folder's file: "Form definition
+    // DIR/MainForm.dfm, line N: WHY" (the embedded board's message stays as the reader gives it).
+    std::string DefinitionFault(const EReadError& error) const;
+    // Reads the declaration and the definition's syntax, before a window exists; throws Exception
+    // naming the file and the line.
+    void Check() const;
+    // The declaration, checked (BoardCheck.h); throws Exception naming the file and the line.
+    TBoardDeclaration Declaration() const;
+    // Loads the photograph the definition names, with NAME@2x.jpg beside it for screens of twice
+    // the density when there is one; throws Exception naming the file when it cannot be used.
+    void LoadPhotograph(TPicture& picture, const std::string& name) const;
+
+private:
+    std::string Read(const std::string& name, std::size_t limit) const;
+
+    std::string FFolder;
+};
