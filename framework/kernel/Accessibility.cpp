@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -240,24 +241,53 @@ void ShowNotification(QAccessible::Id originId, const QString& text)
     });
 }
 
+// A window that opens for the user: not a menu, tooltip or other popup that comes and goes.
+bool IsOpeningWindow(QAccessibleEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(event->object());
+    return event->type() == QAccessible::ObjectShow && widget && widget->isWindow()
+           && !(widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip);
+}
+
+void ForwardUpdate(QAccessibleEvent* event);
+
 // Qt reports the keyboard on a painted window as on the window itself; where a graphic control
-// of it has the keyboard, the report names that control instead.
+// of it has the keyboard, the report names that control instead. Reports of the keyboard wait
+// in the application's focus reports until the event that moved it is handled.
 void ReportUpdate(QAccessibleEvent* event)
 {
     // Qt calls the handler even while no screen reader listens; the interface is not asked for
     // then, as Qt itself does not ask, since a widget under construction would get a wrong one.
     if (!QAccessible::isActive())
         return;
+    TFocusReports* reports = Application ? Application->FocusReports() : nullptr;
+    if (reports && IsOpeningWindow(event))
+        reports->WindowShown();
+    if (reports && event->type() == QAccessible::StateChanged
+        && static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked && event->accessibleInterface())
+        reports->CheckChanged(event->accessibleInterface());
+    if (event->type() != QAccessible::Focus) {
+        ForwardUpdate(event);
+        return;
+    }
     QAccessibleInterface* face = event->accessibleInterface();
     auto* painted = dynamic_cast<TWinControlAccessible*>(face);
-    QAccessibleInterface* graphic = painted && event->type() == QAccessible::Focus ? painted->FocusedGraphic() : nullptr;
-    QAccessible::installUpdateHandler(nullptr);
-    if (graphic) {
+    QAccessibleInterface* graphic = painted ? painted->FocusedGraphic() : nullptr;
+    if (reports) {
+        reports->Defer(graphic ? graphic : face);
+    } else if (graphic) {
         QAccessibleEvent focus(graphic, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        ForwardUpdate(&focus);
     } else {
-        QAccessible::updateAccessibility(event);
+        ForwardUpdate(event);
     }
+}
+
+// Hands an event on to Qt's own handling, the bridge to screen readers.
+void ForwardUpdate(QAccessibleEvent* event)
+{
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(ReportUpdate);
 }
 
@@ -337,7 +367,10 @@ void AnnounceAccessible(const TControl* control, const std::string& text)
     // Polite: the notification goes out once the event being handled is done, after what that
     // event itself tells (the option the keyboard moved to), and before any window it opens.
     const QAccessible::Id originId = QAccessible::uniqueId(origin);
-    QTimer::singleShot(0, qApp, [originId, text = QString::fromStdString(text)] { ShowNotification(originId, text); });
+    if (TFocusReports* reports = Application ? Application->FocusReports() : nullptr)
+        reports->Announce(originId, QString::fromStdString(text));
+    else
+        QTimer::singleShot(0, qApp, [originId, text = QString::fromStdString(text)] { ShowNotification(originId, text); });
 }
 
 void ReleaseAccessible(const TControl* control)
@@ -349,8 +382,82 @@ void ReleaseAccessible(const TControl* control)
     QAccessible::deleteAccessibleInterface(id);
 }
 
-void InstallAccessibility()
+void TFocusReports::Defer(QAccessibleInterface* target)
+{
+    if (!target)
+        return;
+    // A later move within the same event replaces an earlier one: only where the keyboard ends up
+    // is worth saying.
+    FPending = QAccessible::uniqueId(target);
+    Schedule();
+}
+
+void TFocusReports::CheckChanged(QAccessibleInterface* option)
+{
+    const QAccessible::Role role = option->role();
+    if (role != QAccessible::RadioButton && role != QAccessible::CheckBox)
+        return;
+    FChecked.push_back(QAccessible::uniqueId(option));
+    Schedule();
+}
+
+void TFocusReports::WindowShown()
+{
+    if (FScheduled)
+        FWindowShown = true;
+}
+
+void TFocusReports::Schedule()
+{
+    if (FScheduled)
+        return;
+    FScheduled = true;
+    QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+void TFocusReports::Announce(QAccessible::Id origin, const QString& text)
+{
+    FAnnouncements.emplace_back(origin, text);
+    Schedule();
+}
+
+void TFocusReports::Flush()
+{
+    const QAccessible::Id id = FPending;
+    const bool chosen = FWindowShown && std::find(FChecked.begin(), FChecked.end(), id) != FChecked.end();
+    const auto announcements = std::move(FAnnouncements);
+    FAnnouncements.clear();
+    FPending = 0;
+    FChecked.clear();
+    FWindowShown = false;
+    FScheduled = false;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* target = id ? QAccessible::accessibleInterface(id) : nullptr;
+    if (target && target->isValid() && chosen) {
+        ShowNotification(id, FocusSpeech(target));
+    } else if (target && target->isValid()) {
+        QAccessibleEvent focus(target, QAccessible::Focus);
+        ForwardUpdate(&focus);
+    }
+    for (const auto& [origin, text] : announcements)
+        ShowNotification(origin, text);
+}
+
+QString FocusSpeech(QAccessibleInterface* face)
+{
+    const QAccessible::State state = face->state();
+    const QString name = face->text(QAccessible::Name);
+    switch (face->role()) {
+    case QAccessible::RadioButton: return name + (state.checked ? " selected" : " not selected") + " radio button";
+    case QAccessible::CheckBox: return name + " check box" + (state.checked ? " checked" : " not checked");
+    default: return state.checkable ? name + (state.checked ? " checked" : " not checked") : name;
+    }
+}
+
+std::unique_ptr<TFocusReports> InstallAccessibility()
 {
     QAccessible::installFactory(Factory);
     QAccessible::installUpdateHandler(ReportUpdate);
+    return std::make_unique<TFocusReports>();
 }

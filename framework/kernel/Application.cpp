@@ -70,11 +70,26 @@ private:
     bool FRunning = false;
 };
 
+// Qt's application: what screen readers are to hear of earlier events goes out before a window
+// becomes active, ahead of what that window reports. Qt's accessibility bridge reports the
+// activation from an event filter, which runs after this.
+class TQtApplication : public QApplication {
+public:
+    TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && Application && Application->FocusReports())
+            Application->FocusReports()->Flush();
+        return QApplication::notify(receiver, event);
+    }
+};
+
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
 {
     const std::string path = argc > 0 && argv[0] ? argv[0] : "The program";
     const TDisplayGuard guard(path.substr(path.find_last_of('/') + 1));
-    return std::make_unique<QApplication>(argc, argv);
+    return std::make_unique<TQtApplication>(argc, argv);
 }
 
 // The control at a point of a widget, a graphic control when one lies there on a client area.
@@ -102,7 +117,7 @@ TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr), FQtApplication(OpenDisplay(argc, argv))
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallAccessibility();
+    FFocusReports = InstallAccessibility();
     FScreen = std::make_unique<TScreen>();
     Screen = FScreen.get();
     FWindowWatch = std::make_unique<TWindowWatch>();

@@ -12,6 +12,7 @@
 class QApplication;
 class QObject;
 class TControl;
+class TFocusReports;
 class TForm;
 class TScreen;
 class TWindowWatch;
@@ -94,6 +95,8 @@ public:
     bool KeyboardActionRunning() const { return FKeyboardActions > 0; }
     // Tests hear what is announced to screen readers through this handler as well (set by the test seam).
     const TAnnouncementHandler& AnnouncementHandler() const { return FAnnouncementHandler; }
+    // Where the keyboard went, held for screen readers until the event that moved it is handled.
+    TFocusReports* FocusReports() const { return FFocusReports.get(); }
 
     // Queues a message for a form; it is delivered from the event loop if the form still exists.
     void PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
@@ -123,6 +126,7 @@ private:
     TControl* ControlUnderPointer() const;
 
     std::unique_ptr<QApplication> FQtApplication;
+    std::unique_ptr<TFocusReports> FFocusReports;
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<QObject> FIdleHook;
     std::unique_ptr<TWindowWatch> FWindowWatch;

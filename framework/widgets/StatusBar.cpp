@@ -1,9 +1,11 @@
 #include "framework/widgets/StatusBar.h"
 
 #include "framework/core/Exceptions.h"
+#include "framework/core/LayerCast.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/core/Strings.h"
 
+#include <QAccessibleWidget>
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -29,6 +31,25 @@ int FrameStyle(TStatusPanelBevel bevel)
     case pbRaised: return QFrame::Panel | QFrame::Raised;
     default: return QFrame::NoFrame;
     }
+}
+
+// The bar as screen readers see it: its name is the shown text, and the labels that show that
+// text are left out, so that a screen reader reading the bar says the text once.
+class TStatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit TStatusBarAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StatusBar) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* StatusBarFactory(const QString&, QObject* object)
+{
+    auto* bar = qobject_cast<QStatusBar*>(object);
+    auto* bridge = dynamic_cast<IBridge*>(bar);
+    return bridge && LayerCast<TStatusBar>(bridge->Control()) ? new TStatusBarAccessible(bar) : nullptr;
 }
 
 QLabel* NewLabel()
@@ -109,6 +130,8 @@ void TStatusPanels::Changed() const
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner, new TBridge<QStatusBar>(this)), FSimpleLabel(NewLabel())
 {
+    static const bool installed = (QAccessible::installFactory(StatusBarFactory), true);
+    (void)installed;
     Bar()->setSizeGripEnabled(true);
     Bar()->addWidget(FSimpleLabel, 1);
     FSimpleLabel->hide();

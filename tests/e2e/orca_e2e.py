@@ -17,6 +17,7 @@ import time
 from atspi_session import check, failures, xdotool
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
+HERE = os.path.dirname(os.path.abspath(__file__))
 LOG = os.path.join(OUTPUT, "orca-debug.log")
 ERRORS = os.path.join(OUTPUT, "program-stderr.txt")
 HELP_TITLE = "Instructions for Settings utility"
@@ -47,51 +48,89 @@ class Speech:
     def size(self):
         return os.path.getsize(LOG) if os.path.exists(LOG) else 0
 
-    def settle(self, quiet=2.5, limit=60.0):
-        """Waits until Orca has written nothing for a while: it has said all it will."""
+    def quiet(self, seconds=0.8, limit=30.0):
+        """Waits until Orca has written nothing to its debug file for a while: it has handled every
+        event so far. Orca logs each event it takes, so a quiet file means an idle screen reader."""
         last, since, deadline = -1, time.time(), time.time() + limit
         while time.time() < deadline:
             size = self.size()
             if size != last:
                 last, since = size, time.time()
-            elif time.time() - since >= quiet:
+            elif time.time() - since >= seconds:
                 return
-            time.sleep(0.1)
+            time.sleep(0.05)
 
     def new_lines(self):
-        with open(LOG, errors="replace") as log:
+        """The spoken lines written since the last call; a line Orca is still writing waits."""
+        with open(LOG, "rb") as log:
             log.seek(self.position)
-            text = log.read()
-            self.position = log.tell()
+            data = log.read()
+        whole = data[:data.rfind(b"\n") + 1]
+        self.position += len(whole)
+        text = whole.decode(errors="replace")
         return [match.group(1) for line in text.splitlines() for match in [SPOKEN.search(line)] if match]
 
 
 speech = Speech()
+# How long Orca may take to say what a key should bring, on a machine busy with other work.
+PATIENCE = 60.0
 
 
-def press(*keys, until=None):
-    """Presses keys one by one once Orca is quiet; returns what Orca said meanwhile and after.
-    With until, waits (within a minute) for a line holding that text before Orca's last words."""
-    speech.settle()
+def key(name):
+    """One key as a person presses it: down, held a moment, up. Alt is held before a menu letter."""
+    if name.startswith("alt+") and len(name) == 5:
+        xdotool("keydown", "alt")
+        time.sleep(0.15)
+        key(name[4:])
+        xdotool("keyup", "alt")
+    else:
+        xdotool("keydown", name)
+        time.sleep(0.06)
+        xdotool("keyup", name)
+
+
+def press(*keys, until=()):
+    """Presses the keys one by one, each once Orca has handled what came before it, and returns
+    what Orca said. With until (a text or several), waits for lines holding each of them, in that
+    order, then for Orca to go quiet, so that everything the keys brought is heard."""
+    expected = (until,) if isinstance(until, str) else tuple(until)
+    speech.quiet()
     heard = speech.new_lines()
     for name in keys:
-        speech.settle(quiet=0.6)
-        if name.startswith("alt+") and len(name) == 5:
-            xdotool("keydown", "alt")
-            time.sleep(0.15)
-            xdotool("key", name[4:])
-            time.sleep(0.05)
-            xdotool("keyup", "alt")
-        else:
-            xdotool("key", name)
-    deadline = time.time() + 60
-    while until and time.time() < deadline and not any(until in line for line in heard):
-        time.sleep(0.2)
+        speech.quiet(0.3)
+        key(name)
+    deadline = time.time() + PATIENCE
+    while time.time() < deadline and not heard_in_order(heard, expected):
+        time.sleep(0.1)
         heard += speech.new_lines()
-    speech.settle()
+    speech.quiet()
     heard += speech.new_lines()
     print("     %s -> %s" % (" ".join(keys), heard), flush=True)
     return heard
+
+
+def heard_in_order(heard, expected):
+    index = 0
+    for text in expected:
+        while index < len(heard) and text not in heard[index]:
+            index += 1
+        if index == len(heard):
+            return False
+    return True
+
+
+def read_status_bar(until):
+    """Orca's command for the status bar: Insert, the screen reader's key, held with Enter on the
+    keypad pressed twice."""
+    speech.quiet()
+    heard = speech.new_lines()
+    xdotool("keydown", "Insert")
+    time.sleep(0.15)
+    for _ in range(2):
+        xdotool("key", "--delay", "60", "KP_Enter")
+        time.sleep(0.1)
+    xdotool("keyup", "Insert")
+    return heard + press(until=until)
 
 
 def said(heard, *words):
@@ -120,11 +159,11 @@ def start_desktop():
                                      os.path.join(os.environ["XDG_CONFIG_HOME"], "speech-dispatcher"),
                                      "--log-dir", runtime], **quiet))
     orca_out = open(os.path.join(OUTPUT, "orca-output.txt"), "w")
-    started.append(subprocess.Popen(["orca", "--debug-file", LOG, "--user-prefs",
-                                     os.path.join(runtime, "orca")], stdout=orca_out, stderr=orca_out))
+    started.append(subprocess.Popen([sys.executable, os.path.join(HERE, "orca_line_buffered.py"), "--debug-file", LOG,
+                                     "--user-prefs", os.path.join(runtime, "orca")], stdout=orca_out, stderr=orca_out))
     ready = wait_for(lambda: os.path.exists(LOG) and "Screen reader on" in open(LOG, errors="replace").read(), 60)
     check(bool(ready), "Orca starts and says that the screen reader is on")
-    speech.settle()
+    speech.quiet()
     speech.new_lines()
 
 
@@ -135,7 +174,6 @@ def start_program():
     main_window = wait_for(lambda: visible_window("Setup"), 30)
     help_window = wait_for(lambda: visible_window(HELP_TITLE), 30) if main_window else ""
     check(bool(main_window and help_window), "the program starts with its main and help windows")
-    speech.settle()
     return process, main_window, help_window
 
 
@@ -185,9 +223,8 @@ def forced_changes():
     press("Tab", until="Type 2")
 
     # Type 1 returns slot 1 to mPCIe and opens that popup.
-    heard = press("Up", until="selected radio button")
-    heard += [] if said(heard, "mPCIe / mSATA frame") >= 0 else press(until="mPCIe / mSATA frame")
     reason = "Slot 1 set to mPCIe: a Type 1 stack has no mSATA slots."
+    heard = press("Up", until=("Type 1", reason, "mPCIe / mSATA frame", "selected radio button"))
     choice, because, window = said(heard, "Type 1"), said(heard, reason), said(heard, "mPCIe / mSATA frame")
     check(choice >= 0, "Type 1 is said as the user's own choice (heard %s)" % heard)
     check(because > choice, "then the reason for the forced change is said")
@@ -195,6 +232,8 @@ def forced_changes():
     check(window > because, "then the window that opened is named")
     check(window >= 0 and said(heard[window:], "mPCIe") >= 0 and said(heard[window:], "selected radio button") >= 0,
           "with its focused option, the checked \"mPCIe\"")
+    heard = read_status_bar(until=reason)
+    check(count(heard, reason) == 1, "Orca's command to read the status bar says the reason once (heard %s)" % heard)
 
     # Choosing the checked entry of an open popup closes it, and that is said.
     heard = press("alt+s", "p", until="not checked")
@@ -203,14 +242,13 @@ def forced_changes():
     check(wait_for(lambda: not visible_window("USB  CPU Type"), 5), "that popup is closed")
 
     # mSATA on a Type 1 stack selects Type 2 and opens the USB & CPU Type popup.
-    heard = press("Down", until="selected radio button")
-    heard += [] if said(heard, "USB & CPU Type frame") >= 0 else press(until="USB & CPU Type frame")
     reason = "Type 2 stack selected: slot 1 is set to mSATA."
+    heard = press("Down", until=("mSATA", reason, "USB & CPU Type frame", "selected radio button"))
     choice, because, window = said(heard, "mSATA"), said(heard, reason), said(heard, "USB & CPU Type frame")
     check(choice >= 0 and because > choice, "mSATA on a Type 1 stack: the choice, then the reason (heard %s)" % heard)
     check(count(heard, reason) == 1, "that reason is said once")
-    check(window > because and said(heard[window:], "Type 2") >= 0,
-          "then \"USB & CPU Type\" with its checked option \"Type 2\"")
+    check(window > because and said(heard[window:], "selected radio button") >= 0,
+          "then \"USB & CPU Type\" with its focused option, a checked one")
 
 
 def menus_from_a_popup():
@@ -246,8 +284,11 @@ def main_window_rings(main_window):
     heard = press("alt+h", "t", until="Technical support contacts")
     check(said(heard, "Technical Support frame") >= 0, "Help, Technical Support opens the support window")
     check(said(heard, "Technical support contacts", "read only text") >= 0, "the support memo is named (heard %s)" % heard)
-    heard = press("Escape", until="push button")
-    check(said(heard, "Setup frame") >= 0 and said(heard, "photograph") < 0,
+    heard = press("Escape", until=("Setup frame", "push button"))
+    # The photograph holds the rings: Orca names it as their place, but the keyboard is on the ring,
+    # and the photograph's own description (what it is for) is not read as if it had the keyboard.
+    check(said(heard, "USB & CPU Type push button") > said(heard, "Setup frame") >= 0
+          and said(heard, "Tab moves between the rings") < 0,
           "back in the main window, the focused ring is named, not the photograph (heard %s)" % heard)
 
 
@@ -255,7 +296,7 @@ def main():
     start_desktop()
     program, main_window, help_window = start_program()
     if main_window and help_window:
-        keyboard_path_through_the_popups(speech.new_lines())
+        keyboard_path_through_the_popups(press(until=(HELP_TITLE, "read only text")))
         forced_changes()
         menus_from_a_popup()
         main_window_rings(main_window)

@@ -1,3 +1,4 @@
+#include "framework/kernel/Accessibility.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Panel.h"
@@ -7,7 +8,11 @@
 #include "support/TestMain.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +117,31 @@ TEST_F(AccessibilityTest, ALabelIsStaticTextNamedWithItsCaptionAsShown)
             found = panel->child(i);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->text(QAccessible::Name), "USB & CPU TYPE SELECTION");
+}
+
+// What is announced for an option a forced change would leave unsaid: its name and state as a
+// screen reader says them for the focused option.
+TEST(FocusSpeech, NamesTheOptionWithItsState)
+{
+    struct Case {
+        std::unique_ptr<QAbstractButton> Button;
+        bool Checked;
+        const char* Heard;
+    };
+    Case cases[] = {
+        {std::make_unique<QRadioButton>("Type 1"), true, "Type 1 selected radio button"},
+        {std::make_unique<QRadioButton>("mSATA"), false, "mSATA not selected radio button"},
+        {std::make_unique<QCheckBox>("Slot 1"), true, "Slot 1 check box checked"},
+        {std::make_unique<QCheckBox>("Slot 2"), false, "Slot 2 check box not checked"},
+        {std::make_unique<QPushButton>("Next"), false, "Next"},
+    };
+    for (Case& c : cases) {
+        c.Button->setCheckable(c.Button->isCheckable() || c.Checked);
+        c.Button->setChecked(c.Checked);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(c.Button.get());
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(FocusSpeech(face).toStdString(), c.Heard);
+    }
 }
 
 }

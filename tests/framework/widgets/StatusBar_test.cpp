@@ -101,6 +101,19 @@ TEST_F(StatusBarTest, TheBarsAccessibleNameIsTheShownText)
     EXPECT_EQ(name(), "simple");
 }
 
+// Screen readers read a status bar by its name and then its children: the labels that show the
+// text are left out, so that the text is read once.
+TEST_F(StatusBarTest, ScreenReadersFindTheTextOnlyInTheBarsName)
+{
+    Bar->Panels().Add()->SetText("Slot 1 set to mPCIe.");
+    Bar->Panels().Add()->SetText("Ready");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(TestSeam::Widget(Bar));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::StatusBar);
+    EXPECT_EQ(face->text(QAccessible::Name), "Slot 1 set to mPCIe. Ready");
+    EXPECT_EQ(face->childCount(), 0);
+}
+
 TEST_F(StatusBarTest, BadPanelIndexThrows)
 {
     Bar->Panels().Add();
