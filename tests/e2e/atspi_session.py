@@ -1,5 +1,5 @@
-"""What the end-to-end suites share: the check log, xdotool, waiting while accessibility events
-arrive, and finding the program and its objects in the accessibility tree."""
+"""What the end-to-end suites share: the check log, xdotool, keys and windows, waiting while
+accessibility events arrive, and finding the program and its objects in the accessibility tree."""
 import os
 import subprocess
 import time
@@ -19,6 +19,22 @@ def check(condition, what):
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+
+
+def visible_window(title):
+    return xdotool("search", "--onlyvisible", "--name", "^" + title + "$")
+
+
+def key(*names):
+    # One key after another, each given time to reach the program.
+    for name in names:
+        xdotool("key", "--clearmodifiers", name)
+        time.sleep(0.3)
+
+
+def activate(window):
+    xdotool("windowactivate", "--sync", window.split()[0])
+    time.sleep(0.3)
 
 
 def pump_events(seconds):

@@ -18,7 +18,7 @@ import time
 
 import pyatspi
 
-from atspi_session import application_of, check, failures, find_all, wait_for, xdotool
+from atspi_session import activate, application_of, check, failures, find_all, key, visible_window, wait_for, xdotool
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 SCREEN = tuple(int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1280x1024").split("x"))
@@ -26,10 +26,6 @@ SUITE = sys.argv[4] if len(sys.argv) > 4 else "desktop"
 
 USB_TITLE, MODE_TITLE, WIRELESS_TITLE = "USB  CPU Type", "mPCIe / mSATA", "Wireless Disable"
 HELP_TITLE = "Instructions for Settings utility"
-
-
-def visible_window(title):
-    return xdotool("search", "--onlyvisible", "--name", "^" + title + "$")
 
 
 def screenshot(name):
@@ -68,17 +64,6 @@ def centre(node):
 
 def move_pointer(x, y):
     xdotool("mousemove", "--sync", str(x), str(y))
-    time.sleep(0.3)
-
-
-def key(*keys):
-    for name in keys:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.3)
-
-
-def activate(window):
-    xdotool("windowactivate", "--sync", window.split()[0])
     time.sleep(0.3)
 
 

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from atspi_session import check, failures, xdotool
+from atspi_session import check, failures, visible_window, xdotool
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,10 +23,6 @@ ERRORS = os.path.join(OUTPUT, "program-stderr.txt")
 HELP_TITLE = "Instructions for Settings utility"
 started = []
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?=\{| |$)")
-
-
-def visible_window(title):
-    return xdotool("search", "--onlyvisible", "--name", "^" + title + "$")
 
 
 def wait_for(predicate, seconds=20.0):

@@ -11,27 +11,12 @@ import time
 
 import pyatspi
 
-from atspi_session import application_of, check, failures, find_all, wait_for, xdotool
+from atspi_session import activate, application_of, check, failures, find_all, key, visible_window, wait_for, xdotool
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "board", "second")
 HELP_TITLE = "Instructions for Settings utility"
 SENTENCE = "Fan switched on: 24 V needs it."
-
-
-def visible_window(title):
-    return xdotool("search", "--onlyvisible", "--name", "^" + title + "$")
-
-
-def key(*names):
-    for name in names:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.3)
-
-
-def activate(window):
-    xdotool("windowactivate", "--sync", window.split()[0])
-    time.sleep(0.3)
 
 
 def click_showing(app, role, name):

@@ -17,7 +17,7 @@ import time
 
 import pyatspi
 
-from atspi_session import application_of, check, failures, find_all, wait_for, xdotool
+from atspi_session import application_of, check, failures, find_all, key, wait_for, xdotool
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 
@@ -30,12 +30,6 @@ POPUP_BACKGROUND = (0xEF, 0xEF, 0xEF)
 TOLERANCE = 3
 # The X screen; weston's 1280 x 1024 window lies at its top-left corner.
 SCREEN = (1300, 1040)
-
-
-def key(*keys):
-    for name in keys:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.3)
 
 
 def move_pointer(x, y):
