@@ -37,6 +37,28 @@ def activate(window):
     time.sleep(0.3)
 
 
+def start_accessibility_bus():
+    subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+
+
+def start_desktop():
+    """The accessibility bus and a window manager on the X display, as a user's desktop has them."""
+    start_accessibility_bus()
+    subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+
+
+def expect_normal_end(process, what):
+    try:
+        check(process.wait(timeout=10) == 0, what)
+    except subprocess.TimeoutExpired:
+        check(False, what + " (it is still running)")
+        process.kill()
+        process.wait()
+
+
 def pump_events(seconds):
     # Accessibility events arrive through the GLib main loop.
     deadline = time.time() + seconds

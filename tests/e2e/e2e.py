@@ -18,7 +18,8 @@ import time
 
 import pyatspi
 
-from atspi_session import activate, application_of, check, failures, find_all, key, visible_window, wait_for, xdotool
+from atspi_session import (activate, application_of, check, expect_normal_end, failures, find_all, key, start_desktop,
+                           visible_window, wait_for, xdotool)
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 SCREEN = tuple(int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "1280x1024").split("x"))
@@ -65,15 +66,6 @@ def centre(node):
 def move_pointer(x, y):
     xdotool("mousemove", "--sync", str(x), str(y))
     time.sleep(0.3)
-
-
-def expect_normal_end(process, what):
-    try:
-        check(process.wait(timeout=10) == 0, what)
-    except subprocess.TimeoutExpired:
-        check(False, what + " (it is still running)")
-        process.kill()
-        process.wait()
 
 
 def check_second_start_raises_first(window):
@@ -793,11 +785,7 @@ SUITES = {
 
 
 def main():
-    subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
-    subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    start_desktop()
     for scenario in SUITES[SUITE]:
         print("-- " + (scenario.__doc__ or scenario.__name__).strip().splitlines()[0], flush=True)
         scenario()

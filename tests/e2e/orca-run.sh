@@ -9,14 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # The display numbers to try (first and last) may be given in ORCA_E2E_DISPLAYS, e.g. "141 149".
 read -r first last <<<"${ORCA_E2E_DISPLAYS:-141 149}"
-display=""
-for number in $(seq "$first" "$last"); do
-    if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-        display=$number
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+. "$here/free_display.sh"
+display=$(free_display "$first" "$last")
 
 session=$(mktemp -d)
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$output/xvfb.txt" 2>&1 &

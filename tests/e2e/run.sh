@@ -11,14 +11,8 @@ suite=${4:-desktop}
 script=${5:-e2e.py}
 here=$(cd "$(dirname "$0")" && pwd)
 
-display=""
-for number in $(seq 91 140); do
-    if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-        display=$number
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+. "$here/free_display.sh"
+display=$(free_display 91 140)
 
 Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!

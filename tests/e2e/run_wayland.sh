@@ -7,14 +7,8 @@ program=$1
 output=${2:-e2e-wayland-out}
 here=$(cd "$(dirname "$0")" && pwd)
 
-display=""
-for number in $(seq 141 190); do
-    if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-        display=$number
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+. "$here/free_display.sh"
+display=$(free_display 141 190)
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"

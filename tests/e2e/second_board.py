@@ -11,7 +11,8 @@ import time
 
 import pyatspi
 
-from atspi_session import activate, application_of, check, failures, find_all, key, visible_window, wait_for, xdotool
+from atspi_session import (activate, application_of, check, failures, find_all, key, start_desktop, visible_window,
+                           wait_for, xdotool)
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "board", "second")
@@ -48,11 +49,7 @@ def bank_pixels(node, name):
 
 
 def main():
-    subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
-    subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    start_desktop()
 
     print("-- The second board: its popup, its rule and its drawn banks", flush=True)
     program = subprocess.Popen([PROGRAM, "--board", FOLDER])

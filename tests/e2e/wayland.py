@@ -17,7 +17,8 @@ import time
 
 import pyatspi
 
-from atspi_session import application_of, check, failures, find_all, key, wait_for, xdotool
+from atspi_session import (application_of, check, expect_normal_end, failures, find_all, key, start_accessibility_bus,
+                           wait_for, xdotool)
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 
@@ -133,15 +134,6 @@ def start_program(environment=None, stderr=None):
     help_shown = wait_for(lambda: app is not None and window_frames(app, "Instructions for Settings utility"), 10)
     time.sleep(1.0)
     return process, app, bool(help_shown)
-
-
-def expect_normal_end(process, what):
-    try:
-        check(process.wait(timeout=10) == 0, what)
-    except subprocess.TimeoutExpired:
-        check(False, what + " (it is still running)")
-        process.kill()
-        process.wait()
 
 
 def stop(process):
@@ -341,9 +333,7 @@ def missing_plugin():
 
 
 def main():
-    subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    start_accessibility_bus()
     for scenario in (pointer_and_popups, keyboard_alone, platform_choice, missing_plugin):
         print("-- " + (scenario.__doc__ or scenario.__name__).strip().splitlines()[0], flush=True)
         scenario()
