@@ -6,6 +6,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Form.h"
+#include "framework/kernel/ScreenReaderKeys.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/kernel/WinControl.h"
 #include "framework/kernel/WindowWatch.h"
@@ -72,17 +73,21 @@ private:
 
 // Qt's application: what screen readers are to hear of earlier events goes out before a window
 // becomes active, ahead of what that window reports. Qt's accessibility bridge reports the
-// activation from an event filter, which runs after this.
+// activation from an event filter, which runs after this. Keys go to the screen readers first on a
+// path of the layer's own, before any event filter (the bridge's among them) sees them.
 class TQtApplication : public QApplication {
 public:
-    TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    TQtApplication(int& argc, char** argv) : QApplication(argc, argv), FScreenReaderKeys(AccessibilityRegistry()) {}
 
     bool notify(QObject* receiver, QEvent* event) override
     {
         if (event->type() == QEvent::WindowActivate && Application && Application->FocusReports())
             Application->FocusReports()->Flush();
-        return QApplication::notify(receiver, event);
+        return FScreenReaderKeys.Filter(receiver, event) || QApplication::notify(receiver, event);
     }
+
+private:
+    TScreenReaderKeys FScreenReaderKeys;
 };
 
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
