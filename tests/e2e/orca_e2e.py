@@ -305,10 +305,10 @@ def main():
         program.wait()
     errors = open(ERRORS, errors="replace").read()
     lines = errors.splitlines()
-    # Qt's bridge gives a screen reader 100 ms to answer each key; on a loaded machine a late answer
-    # is reported on standard error and the key still arrives. It is counted, not failed.
-    late = [line for line in lines if "QSpiApplication::keyEventError" in line and "NoReply" in line]
-    print("note %d key(s) answered late by the screen reader" % len(late))
+    # Keys go to the screen reader on the program's own path, which waits for a busy screen reader;
+    # Qt's bridge waits a tenth of a second, reports each later answer here and lets the key through.
+    late = [line for line in lines if "keyEventError" in line]
+    check(not late, "no key was answered late by the screen reader (standard error: %s)" % late)
     bridge = [line for line in lines if line not in late and any(
         word in line for word in ("QSpiApplication", "QTextCursor", "ccessib", "atspi", "AtSpi", "QDBus"))]
     check(not bridge, "the accessibility bridge gave no warning (standard error: %s)" % bridge)
