@@ -112,7 +112,12 @@ public:
             FindBus();
     }
 
-    ~TAccessibilityRegistry() override { QAccessible::removeActivationObserver(this); }
+    ~TAccessibilityRegistry() override
+    {
+        QAccessible::removeActivationObserver(this);
+        if (FBus)
+            QDBusConnection::disconnectFromBus(FBus->name());
+    }
 
     bool Listening() const override { return FListeners > 0 && FBus && FBus->isConnected() && QAccessible::isActive(); }
 
@@ -191,17 +196,16 @@ private:
         const unsigned query = ++FLastQuery;
         Await(FBus->asyncCall(ask), [this, query](const QDBusMessage& reply) {
             // Only the latest count stands; an earlier answer may come after it.
-            if (query != FLastQuery || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            if (query != FLastQuery || reply.type() != QDBusMessage::ReplyMessage || reply.signature() != "a(ss)")
                 return;
             FListeners = ListCount(reply.arguments().constFirst());
             qCDebug(KeysLog) << "event listeners on the registry:" << FListeners;
         });
     }
 
+    // The registry's list of (bus name, event) pairs.
     static int ListCount(const QVariant& list)
     {
-        if (!list.canConvert<QDBusArgument>())
-            return 0;
         const QDBusArgument items = list.value<QDBusArgument>();
         int count = 0;
         items.beginArray();
