@@ -56,26 +56,28 @@ int TMenuAccessible::childCount() const
 QAccessibleInterface* TMenuAccessible::child(int index) const
 {
     const QList<QAction*> actions = widget()->actions();
-    return index >= 0 && index < actions.size() ? QAccessible::queryAccessibleInterface(actions[index]) : nullptr;
+    return index >= 0 && index < actions.size() ? TMenuEntryAccessible::ShownView(actions[index]) : nullptr;
 }
 
 int TMenuAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    auto* action = child ? qobject_cast<QAction*>(child->object()) : nullptr;
+    // Either view of an entry has the entry's place.
+    auto* entry = dynamic_cast<const TMenuEntryAccessible*>(child);
+    QAction* action = entry ? entry->Action() : child ? qobject_cast<QAction*>(child->object()) : nullptr;
     return action ? static_cast<int>(widget()->actions().indexOf(action)) : -1;
 }
 
 QAccessibleInterface* TMenuAccessible::childAt(int x, int y) const
 {
     QAction* action = ActionAt(widget(), widget()->mapFromGlobal(QPoint(x, y)));
-    return action && !action->isSeparator() ? QAccessible::queryAccessibleInterface(action) : nullptr;
+    return action && !action->isSeparator() ? TMenuEntryAccessible::ShownView(action) : nullptr;
 }
 
 QAccessibleInterface* TMenuAccessible::parent() const
 {
     // A menu hangs under the entry that opens it, in the bar or the menu that holds that entry.
     if (auto* menu = qobject_cast<QMenu*>(widget()); menu && TMenuEntryAccessible::OwnerOf(menu->menuAction()))
-        return QAccessible::queryAccessibleInterface(menu->menuAction());
+        return TMenuEntryAccessible::ShownView(menu->menuAction());
     return QAccessibleWidget::parent();
 }
 
@@ -85,8 +87,14 @@ QString TMenuAccessible::text(QAccessible::Text kind) const
     return own.isEmpty() && kind == QAccessible::Name ? widget()->windowTitle() : own;
 }
 
-TMenuEntryAccessible::TMenuEntryAccessible(QAction* action) : QAccessibleObject(action), FAction(action)
+TMenuEntryAccessible::TMenuEntryAccessible(QAction* action, TView view) : FAction(action), FView(view)
 {
+}
+
+TMenuEntryAccessible::~TMenuEntryAccessible()
+{
+    if (FCheckBoxView)
+        QAccessible::deleteAccessibleInterface(FCheckBoxView);
 }
 
 QWidget* TMenuEntryAccessible::OwnerOf(const QAction* action)
@@ -97,9 +105,39 @@ QWidget* TMenuEntryAccessible::OwnerOf(const QAction* action)
     return nullptr;
 }
 
+QAccessibleInterface* TMenuEntryAccessible::ShownView(QAction* action)
+{
+    QAccessibleInterface* own = QAccessible::queryAccessibleInterface(action);
+    auto* entry = dynamic_cast<TMenuEntryAccessible*>(own);
+    return entry && entry->ShowsAsCheckBox() ? entry->CheckBoxView() : own;
+}
+
+bool TMenuEntryAccessible::ShowsAsCheckBox() const
+{
+    QWidget* owner = Owner();
+    return owner && owner->isVisible() && FAction->isCheckable() && !FAction->isSeparator() && !FAction->menu();
+}
+
+QAccessibleInterface* TMenuEntryAccessible::CheckBoxView()
+{
+    if (FView == evCheckBox)
+        return this;
+    if (QAccessibleInterface* view = FCheckBoxView ? QAccessible::accessibleInterface(FCheckBoxView) : nullptr)
+        return view;
+    auto* view = new TMenuEntryAccessible(FAction, evCheckBox);
+    FCheckBoxView = QAccessible::registerAccessibleInterface(view);
+    return view;
+}
+
 bool TMenuEntryAccessible::isValid() const
 {
     return Owner() != nullptr;
+}
+
+QObject* TMenuEntryAccessible::object() const
+{
+    // The action stands for its menu-item view alone: Qt finds one interface per object.
+    return FView == evMenuItem ? FAction.data() : nullptr;
 }
 
 QWindow* TMenuEntryAccessible::window() const
@@ -121,29 +159,35 @@ QAccessibleInterface* TMenuEntryAccessible::parent() const
 
 int TMenuEntryAccessible::childCount() const
 {
-    return Action() && Action()->menu() ? 1 : 0;
+    return FAction && FAction->menu() ? 1 : 0;
 }
 
 QAccessibleInterface* TMenuEntryAccessible::child(int index) const
 {
-    return index == 0 && childCount() == 1 ? QAccessible::queryAccessibleInterface(Action()->menu()) : nullptr;
+    return index == 0 && childCount() == 1 ? QAccessible::queryAccessibleInterface(FAction->menu()) : nullptr;
 }
 
 int TMenuEntryAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    return child && childCount() == 1 && child->object() == Action()->menu() ? 0 : -1;
+    return child && childCount() == 1 && child->object() == FAction->menu() ? 0 : -1;
+}
+
+QAccessibleInterface* TMenuEntryAccessible::childAt(int x, int y) const
+{
+    QAccessibleInterface* menu = child(0);
+    return menu && menu->rect().contains(x, y) ? menu : nullptr;
 }
 
 QString TMenuEntryAccessible::text(QAccessible::Text kind) const
 {
-    if (!Action())
+    if (!FAction)
         return {};
     switch (kind) {
     case QAccessible::Name:
-        return QString::fromStdString(StripAccelChars(Action()->text().toStdString()));
+        return QString::fromStdString(StripAccelChars(FAction->text().toStdString()));
     case QAccessible::Accelerator: {
-        const QKeySequence keys = Action()->shortcut().isEmpty() ? QKeySequence::mnemonic(Action()->text())
-                                                                 : Action()->shortcut();
+        const QKeySequence keys = FAction->shortcut().isEmpty() ? QKeySequence::mnemonic(FAction->text())
+                                                                : FAction->shortcut();
         return keys.toString(QKeySequence::NativeText);
     }
     default:
@@ -156,30 +200,27 @@ QRect TMenuEntryAccessible::rect() const
     QWidget* owner = Owner();
     if (!owner)
         return {};
-    return ActionGeometryIn(owner, Action()).translated(owner->mapToGlobal(QPoint(0, 0)));
+    return ActionGeometryIn(owner, FAction).translated(owner->mapToGlobal(QPoint(0, 0)));
 }
 
 QAccessible::Role TMenuEntryAccessible::role() const
 {
-    if (!Action())
-        return QAccessible::MenuItem;
-    if (Action()->isSeparator())
-        return QAccessible::Separator;
-    return Action()->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+    if (FView == evCheckBox)
+        return QAccessible::CheckBox;
+    return FAction && FAction->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
 }
 
 QAccessible::State TMenuEntryAccessible::state() const
 {
     QAccessible::State state;
     QWidget* owner = Owner();
-    QAction* action = Action();
-    if (!owner || !action)
+    if (!owner)
         return state;
-    state.invisible = !owner->isVisible() || !action->isVisible();
-    state.focused = ActiveActionOf(owner) == action;
-    state.disabled = action->isSeparator() || !action->isEnabled();
-    state.checkable = action->isCheckable();
-    state.checked = action->isChecked();
+    state.invisible = !owner->isVisible() || !FAction->isVisible();
+    state.focused = ActiveActionOf(owner) == FAction;
+    state.disabled = FAction->isSeparator() || !FAction->isEnabled();
+    state.checkable = FAction->isCheckable();
+    state.checked = FAction->isChecked();
     return state;
 }
 
@@ -190,28 +231,27 @@ void* TMenuEntryAccessible::interface_cast(QAccessible::InterfaceType type)
 
 QStringList TMenuEntryAccessible::actionNames() const
 {
-    if (!Action() || Action()->isSeparator())
+    if (!FAction || FAction->isSeparator())
         return {};
-    return {Action()->menu() ? showMenuAction() : pressAction()};
+    return {FAction->menu() ? showMenuAction() : pressAction()};
 }
 
 void TMenuEntryAccessible::doAction(const QString& actionName)
 {
-    QAction* action = Action();
     QWidget* owner = Owner();
-    if (!action || !owner || !action->isEnabled() || !actionNames().contains(actionName))
+    if (!owner || !FAction->isEnabled() || !actionNames().contains(actionName))
         return;
     if (actionName == pressAction()) {
-        action->trigger();
+        FAction->trigger();
         return;
     }
     // Showing a menu that is open closes it, as a click on its entry would.
-    if (QMenu* menu = action->menu(); menu->isVisible())
+    if (QMenu* menu = FAction->menu(); menu->isVisible())
         menu->hide();
     else if (auto* ownerMenu = qobject_cast<QMenu*>(owner))
-        ownerMenu->setActiveAction(action);
+        ownerMenu->setActiveAction(FAction);
     else if (auto* bar = qobject_cast<QMenuBar*>(owner))
-        bar->setActiveAction(action);
+        bar->setActiveAction(FAction);
 }
 
 QAccessibleInterface* MenuAccessibleFactory(const QString&, QObject* object)
@@ -222,6 +262,6 @@ QAccessibleInterface* MenuAccessibleFactory(const QString&, QObject* object)
         return new TMenuAccessible(bar, QAccessible::MenuBar);
     // An action that no menu shows yet gets its interface once one does: Qt keeps no empty answer.
     if (auto* action = qobject_cast<QAction*>(object); action && TMenuEntryAccessible::OwnerOf(action))
-        return new TMenuEntryAccessible(action);
+        return new TMenuEntryAccessible(action, TMenuEntryAccessible::evMenuItem);
     return nullptr;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QPointer>
 
@@ -22,22 +21,34 @@ public:
     QString text(QAccessible::Text kind) const override;
 };
 
-// One entry of a menu or a menu bar. An entry that can carry a check mark is a check box, so that
-// screen readers say "checked" or "not checked" of it, as the accessibility bus knows no checkable
-// menu entry; other entries are menu items and separators.
-class TMenuEntryAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+// One entry of a menu or a menu bar. Qt's bridge to screen readers knows no entry that can carry a
+// check mark, so while its menu is open such an entry is shown as a check box, a second view of it:
+// screen readers then say "checked" or "not checked". They keep the role of an object once they
+// have read it, so each view keeps its own role: the entries of a closed menu stay menu items.
+class TMenuEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    explicit TMenuEntryAccessible(QAction* action);
+    enum TView { evMenuItem, evCheckBox };
+    TMenuEntryAccessible(QAction* action, TView view);
+    ~TMenuEntryAccessible() override;
+    TMenuEntryAccessible(const TMenuEntryAccessible&) = delete;
+    TMenuEntryAccessible& operator=(const TMenuEntryAccessible&) = delete;
+
     // The menu or menu bar the action was added to; null while none shows it.
     static QWidget* OwnerOf(const QAction* action);
+    // The view of the action that its menu holds now; null for an action no menu shows.
+    static QAccessibleInterface* ShownView(QAction* action);
+    QAction* Action() const { return FAction; }
 
     bool isValid() const override;
+    QObject* object() const override;
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
     QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
@@ -48,10 +59,14 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QAction* Action() const { return FAction; }
     QWidget* Owner() const { return FAction ? OwnerOf(FAction) : nullptr; }
+    bool ShowsAsCheckBox() const;
+    QAccessibleInterface* CheckBoxView();
 
     QPointer<QAction> FAction;
+    TView FView;
+    // The check-box view of the same action, made when first shown; it goes with this one.
+    QAccessible::Id FCheckBoxView = 0;
 };
 
 // Qt's accessibility factory for menus, menu bars and their entries; other objects get null.
