@@ -120,6 +120,28 @@ public:
     std::unique_ptr<TMainForm> Form;
 };
 
+// One whole paint of the main window, maximised on a screen of the given size, into an image as
+// Qt's backing store takes it: the form's face in bands, the board and every other windowed child.
+void MainWindowPaint(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    TestSeam::PretendScreenSize(TPoint{width, height});
+    {
+        TShownMainForm main;
+        QWidget* window = TestSeam::Widget(main.Form.get());
+        window->resize(width, height);
+        Application->ProcessMessages();
+        QImage target(window->size(), QImage::Format_ARGB32_Premultiplied);
+        for (auto _ : state) {
+            window->render(&target);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+    }
+    TestSeam::PretendScreenSize(std::nullopt);
+}
+BENCHMARK(MainWindowPaint)->Args({1280, 1024})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
 // Counts the heap blocks of the measured steps only.
 class TStepAllocations {
 public:

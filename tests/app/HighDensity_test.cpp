@@ -163,7 +163,7 @@ public:
         Board->SetParent(Form);
         const int rows = 4;
         for (int i = 0; i < rows; ++i) {
-            // Bands of 1250 pixels' width at scale 2 are 52 rows high: every ring and bank crosses an edge.
+            // Bands of 1250 pixels' width at scale 2 are 6 rows high: every ring and bank crosses an edge.
             const int top = 190 + i * 150;
             auto* ring = new TBoardHighlight(Form);
             ring->SetBounds(100 + i * 230, top, 33, 45);
