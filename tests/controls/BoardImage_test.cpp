@@ -31,11 +31,13 @@ std::unique_ptr<TBitmap> SolidBitmap(int width, int height, QRgb colour)
     return bitmap;
 }
 
-// A parent window of a chosen outer size holding one board image.
+// A parent window of a chosen outer size holding one board image. The work area is pretended
+// larger than any such window, so that the window keeps the size it is given.
 class BoardImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TestSeam::PretendWorkArea(Bounds(0, 0, 4000, 3000));
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, 1000, 700);
         Image = new TBoardImage(Form);
@@ -43,7 +45,11 @@ protected:
         Image->SetBounds(88, 202, 600, 300);
         Image->Picture().SetGraphic(SolidBitmap(600, 300, 0xFF00FF00u));
     }
-    void TearDown() override { delete Form; }
+    void TearDown() override
+    {
+        delete Form;
+        TestSeam::PretendWorkArea(std::nullopt);
+    }
 
     QImage Paint() { return TestSeam::ClientWidget(Form)->grab().toImage(); }
 
