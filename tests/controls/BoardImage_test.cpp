@@ -10,6 +10,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/Panel.h"
 #include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
@@ -254,6 +255,27 @@ TEST_P(BoardImageFitting, ASmallerWindowShowsTheWholeBoardReducedWithRingsAndHit
 
 INSTANTIATE_TEST_SUITE_P(Windows, BoardImageFitting,
                          ::testing::Values(FitCase{512, 374}, FitCase{599, 700}, FitCase{1000, 200}, FitCase{300, 150}));
+
+TEST_F(BoardImageFit, AReducedBoardFitsBetweenTheControlsAlignedAboveAndBelowIt)
+{
+    auto* heading = new TPanel(Form);
+    heading->SetParent(Form);
+    heading->SetAlign(alTop);
+    heading->SetHeight(60);
+    auto* footer = new TPanel(Form);
+    footer->SetParent(Form);
+    footer->SetAlign(alBottom);
+    footer->SetHeight(20);
+    Form->SetBounds(0, 0, 700, 300);
+    Paint();
+    const TRect client = Form->ClientRect();
+    const double fit = (client.Height() - 80) / 300.0;
+    EXPECT_NEAR(Image->Fit(), fit, 0.005);
+    const TRect board = Image->BoundsRect();
+    EXPECT_GE(board.Top, 60) << "the board leaves the heading whole";
+    EXPECT_LE(board.Bottom, client.Bottom - 20) << "and the footer";
+    EXPECT_NEAR(board.Left, (client.Width() - board.Width()) / 2, 1) << "centred across the window";
+}
 
 TEST_F(BoardImageTest, AutoSizeTakesANewPicturesSizeAtTheSamePosition)
 {
