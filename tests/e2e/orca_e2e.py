@@ -154,11 +154,17 @@ def start_desktop():
     started.append(subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir",
                                      os.path.join(os.environ["XDG_CONFIG_HOME"], "speech-dispatcher"),
                                      "--log-dir", runtime], **quiet))
-    orca_out = open(os.path.join(OUTPUT, "orca-output.txt"), "w")
+    # A log left in the folder by an earlier run must not pass for this Orca's.
+    if os.path.exists(LOG):
+        os.remove(LOG)
+    output = os.path.join(OUTPUT, "orca-output.txt")
+    orca_out = open(output, "w")
     started.append(subprocess.Popen([sys.executable, os.path.join(HERE, "orca_line_buffered.py"), "--debug-file", LOG,
                                      "--user-prefs", os.path.join(runtime, "orca")], stdout=orca_out, stderr=orca_out))
     ready = wait_for(lambda: os.path.exists(LOG) and "Screen reader on" in open(LOG, errors="replace").read(), 60)
-    check(bool(ready), "Orca starts and says that the screen reader is on")
+    # Orca will not start while another Orca of the same user runs anywhere on the machine.
+    check(bool(ready), "Orca starts and says that the screen reader is on (it printed: %r)"
+          % open(output, errors="replace").read()[-300:])
     speech.quiet()
     speech.new_lines()
 
