@@ -108,7 +108,7 @@ void TWinControl::SetParent(TWinControl* parent)
     FPrivate->Widget->setVisible(Visible() && parent);
     if (parent)
         parent->RestackWidgets();
-    // Widgets that change window come first in their part of its focus chain.
+    // Qt puts a widget that changes window ahead of the widgets inside it in the focus chain.
     PlaceGraphicStops(this);
 }
 

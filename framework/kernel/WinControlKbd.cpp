@@ -74,9 +74,9 @@ void TWinControl::TPrivate::PlaceGraphicStop()
 {
     // The widget that takes the keyboard for the graphic children comes after the widgets inside
     // it, so that Tab reaches the child windows first (the options before the bank that shows them).
-    QWidget* holder = Owner.ClientWidget();
     if (TabGraphics.empty())
         return;
+    QWidget* holder = Owner.ClientWidget();
     // The chain is a ring that the window begins: the last of the widgets inside, counted from
     // there, whichever side of the holder they lie on now.
     QWidget* window = holder->window();
@@ -100,7 +100,6 @@ void TWinControl::SetFocus()
 void TWinControl::PrepareFocus()
 {
     QWidget* target = FPrivate->FocusTarget();
-
     // Someone working with the keyboard sees where it went, also in the window that opens now,
     // and so does someone whose key press (Enter, Esc, Space) leads here.
     const QWidget* before = QApplication::focusWidget();
