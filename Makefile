@@ -23,11 +23,13 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 15
 # Each reader's fuzz target starts from the real files it reads, and from every input that once failed.
-FUZZ_READERS := FormParser RtfReader JpegDecoder BoardDeclaration
+FUZZ_READERS := FormParser RtfReader JpegDecoder BoardDeclaration IniFile BoardSettings
 FUZZ_SEEDS_FormParser := resources/MainForm.dfm
 FUZZ_SEEDS_RtfReader := tests/fuzz/seeds/RtfReader/*.rtf
 FUZZ_SEEDS_JpegDecoder := resources/board.jpg
 FUZZ_SEEDS_BoardDeclaration := resources/Board.rules
+FUZZ_SEEDS_IniFile := tests/fuzz/seeds/BoardSettings/*
+FUZZ_SEEDS_BoardSettings := tests/fuzz/seeds/BoardSettings/*
 # Steps of the long-use model test under `make soak`, and the seed its first run starts from.
 SOAK_STEPS ?= 200000
 SOAK_RUNS ?= 20

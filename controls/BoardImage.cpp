@@ -143,12 +143,14 @@ void TBoardImage::FollowParent()
         FDesignPosition = {Left(), Top()};
         FPositionRecorded = true;
     }
+    const TRect free = Parent() ? FreeArea() : TRect{};
     if (Parent())
-        FitInto(FFitToWindow ? Parent()->ClientWidth() : 0, FFitToWindow ? Parent()->ClientHeight() : 0);
+        FitInto(FFitToWindow ? free.Width() : 0, FFitToWindow ? free.Height() : 0);
     // Centred on the parent's outer size; C++ division truncates toward zero as wanted. A reduced
-    // board is centred in the client area, which it then fits.
+    // board is centred in the client area left free by the controls aligned above and below it
+    // (the heading), which it then fits.
     if (FCenterOnForm && Parent() && FFit != 1.0)
-        SetBounds((Parent()->ClientWidth() - Width()) / 2, (Parent()->ClientHeight() - Height()) / 2, Width(), Height());
+        SetBounds(free.Left + (free.Width() - Width()) / 2, free.Top + (free.Height() - Height()) / 2, Width(), Height());
     else if (FCenterOnForm && Parent())
         SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(), Height());
 }
@@ -177,6 +179,22 @@ void TBoardImage::Paint()
         throw;
     }
     FDrawing = wasDrawing;
+}
+
+TRect TBoardImage::FreeArea() const
+{
+    TRect free = Bounds(0, 0, Parent()->ClientWidth(), Parent()->ClientHeight());
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        const TControl* sibling = Parent()->Controls(i);
+        if (sibling == this || !sibling->Visible())
+            continue;
+        if (sibling->Align() == alTop)
+            free.Top = std::max(free.Top, sibling->Top() + sibling->Height());
+        else if (sibling->Align() == alBottom)
+            free.Bottom = std::min(free.Bottom, sibling->Top());
+    }
+    free.Bottom = std::max(free.Top, free.Bottom);
+    return free;
 }
 
 void TBoardImage::FitInto(int clientWidth, int clientHeight)

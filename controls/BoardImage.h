@@ -85,6 +85,8 @@ private:
     void FollowParent();
     // Reduces the board to the client area of the given size when the picture is larger.
     void FitInto(int clientWidth, int clientHeight);
+    // The parent's client area less the controls aligned to its top and bottom.
+    TRect FreeArea() const;
     void ScaleChildren();
     void DrawFitted(TCanvas& canvas, const TGraphic& graphic);
 

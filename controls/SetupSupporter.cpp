@@ -104,6 +104,8 @@ void TSetupSupporter::BuildHeaderLabel(TForm* main)
     HeaderLabel->SetParent(main);
     HeaderLabel->SetAlign(alTop);
     HeaderLabel->SetAlignment(taCenter);
+    // A window narrower than the heading (a small screen at a large scale) shows it on two lines.
+    HeaderLabel->SetWordWrap(true);
     HeaderLabel->Font().SetName("Tahoma");
     HeaderLabel->Font().SetSize(18);
     HeaderLabel->Font().SetStyle(fsBold);

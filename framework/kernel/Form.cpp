@@ -128,8 +128,10 @@ void TForm::SyncFromWindow()
     FSyncing = false;
     if (ClientWidth() != oldWidth || ClientHeight() != oldHeight)
         ClientResized(oldWidth, oldHeight);
-    if (frameChanged && window->isVisible())
+    if (frameChanged && window->isVisible()) {
+        FitOnScreen();
         FrameChanged();
+    }
     if (window->isVisible() && (frameChanged || oldOuter != QSize(Width(), Height())))
         AnnounceLayout();
 }
@@ -167,6 +169,8 @@ void TForm::SetVisible(bool visible)
     else
         Window()->show();
     SyncFromWindow();
+    // Showing may have told the frame, which makes the window larger.
+    FitOnScreen();
     AnnounceLayout();
 }
 
@@ -189,6 +193,23 @@ void TForm::PlaceOnShow()
         area = QRect(0, 0, Screen->Width(), Screen->Height());
     if (!area.isNull())
         SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(), Height());
+    FitOnScreen();
+}
+
+void TForm::FitOnScreen()
+{
+    // A normal window larger than the work area (a small screen, a large scale) is made to fit it,
+    // so that its title bar and every edge stay reachable. One that fits keeps its place and size.
+    // Popups keep themselves on the screen.
+    if (FWindowState != wsNormal || FFollowsMainForm || !Screen)
+        return;
+    const TRect area = Screen->WorkArea();
+    if (area.Width() <= 0 || area.Height() <= 0 || (Width() <= area.Width() && Height() <= area.Height()))
+        return;
+    const int width = std::max(std::min(Width(), area.Width()), Constraints().MinWidth);
+    const int height = std::max(std::min(Height(), area.Height()), Constraints().MinHeight);
+    const TRect place = KeepInside(Bounds(Left(), Top(), width, height), area);
+    SetBounds(place.Left, place.Top, place.Width(), place.Height());
 }
 
 bool TForm::ShownAsPopup() const

@@ -109,6 +109,7 @@ private:
     void AnnounceLayout();
     void ApplyWindowFlags();
     void PlaceOnShow();
+    void FitOnScreen();
     bool ShownAsPopup() const;
     void AttachToMainForm();
     bool HandleKey(QEvent* event);

@@ -239,7 +239,9 @@ protected:
         Form = new TMainForm(Application);
         TestSeam::SetMainForm(Form);
         // A window that holds the photograph at its designed size (the offscreen screen is only
-        // 400 x 300 pixels at this density; a smaller window draws the board smaller to fit).
+        // 400 x 300 pixels at this density; a smaller window draws the board smaller to fit), on a
+        // work area pretended large enough to hold it.
+        TestSeam::PretendWorkArea(Bounds(0, 0, 1000, 1000));
         Form->SetWindowState(wsNormal);
         Form->SetBounds(0, 0, 812, 740);
         Form->Show();
@@ -256,6 +258,7 @@ protected:
         delete Form;
         TestSeam::SetMainForm(nullptr);
         TestSeam::PretendCursorPos(std::nullopt);
+        TestSeam::PretendWorkArea(std::nullopt);
     }
 
     std::vector<TBoardHighlight*> Highlights() const

@@ -10,6 +10,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
+#include "framework/kernel/Panel.h"
 #include "framework/kernel/TestSeam.h"
 #include "support/TestMain.h"
 
@@ -31,11 +32,13 @@ std::unique_ptr<TBitmap> SolidBitmap(int width, int height, QRgb colour)
     return bitmap;
 }
 
-// A parent window of a chosen outer size holding one board image.
+// A parent window of a chosen outer size holding one board image. The work area is pretended
+// larger than any such window, so that the window keeps the size it is given.
 class BoardImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TestSeam::PretendWorkArea(Bounds(0, 0, 4000, 3000));
         Form = new TForm(nullptr);
         Form->SetBounds(0, 0, 1000, 700);
         Image = new TBoardImage(Form);
@@ -43,7 +46,11 @@ protected:
         Image->SetBounds(88, 202, 600, 300);
         Image->Picture().SetGraphic(SolidBitmap(600, 300, 0xFF00FF00u));
     }
-    void TearDown() override { delete Form; }
+    void TearDown() override
+    {
+        delete Form;
+        TestSeam::PretendWorkArea(std::nullopt);
+    }
 
     QImage Paint() { return TestSeam::ClientWidget(Form)->grab().toImage(); }
 
@@ -248,6 +255,27 @@ TEST_P(BoardImageFitting, ASmallerWindowShowsTheWholeBoardReducedWithRingsAndHit
 
 INSTANTIATE_TEST_SUITE_P(Windows, BoardImageFitting,
                          ::testing::Values(FitCase{512, 374}, FitCase{599, 700}, FitCase{1000, 200}, FitCase{300, 150}));
+
+TEST_F(BoardImageFit, AReducedBoardFitsBetweenTheControlsAlignedAboveAndBelowIt)
+{
+    auto* heading = new TPanel(Form);
+    heading->SetParent(Form);
+    heading->SetAlign(alTop);
+    heading->SetHeight(60);
+    auto* footer = new TPanel(Form);
+    footer->SetParent(Form);
+    footer->SetAlign(alBottom);
+    footer->SetHeight(20);
+    Form->SetBounds(0, 0, 700, 300);
+    Paint();
+    const TRect client = Form->ClientRect();
+    const double fit = (client.Height() - 80) / 300.0;
+    EXPECT_NEAR(Image->Fit(), fit, 0.005);
+    const TRect board = Image->BoundsRect();
+    EXPECT_GE(board.Top, 60) << "the board leaves the heading whole";
+    EXPECT_LE(board.Bottom, client.Bottom - 20) << "and the footer";
+    EXPECT_NEAR(board.Left, (client.Width() - board.Width()) / 2, 1) << "centred across the window";
+}
 
 TEST_F(BoardImageTest, AutoSizeTakesANewPicturesSizeAtTheSamePosition)
 {

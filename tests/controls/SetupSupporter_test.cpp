@@ -159,8 +159,23 @@ INSTANTIATE_TEST_SUITE_P(Wordings, HeadingCaptionTest,
                                            HeadingCase{true, false, "No ZT-CARRIER-X Series Card Found"},
                                            HeadingCase{false, false, "No ZT-CARRIER-X Found"}));
 
+TEST_F(SetupSupporterTest, AWindowNarrowerThanTheHeadingShowsItWholeOnMoreLines)
+{
+    Host->SetClientWidth(800);
+    FirstIdle();
+    const TLabel& header = *Sup->HeaderLabel;
+    const int line = QFontMetrics(header.Font().ToQFont()).height();
+    ASSERT_EQ(header.Height(), line);
+    Host->SetClientWidth(300);
+    EXPECT_EQ(header.Width(), 300);
+    EXPECT_EQ(header.Height(), 2 * line) << "the heading wraps instead of being cut at both sides";
+    Host->SetClientWidth(800);
+    EXPECT_EQ(header.Height(), line) << "and takes one line again in a wide window";
+}
+
 TEST_F(SetupSupporterTest, FirstIdleMomentUnhooksItselfAndBuildsTheHeaderAndBothWindowsHidden)
 {
+    Host->SetClientWidth(800);
     FirstIdle();
     EXPECT_FALSE(Application->OnIdle);
     ASSERT_NE(Sup->HeaderLabel, nullptr);

@@ -236,6 +236,28 @@ def pointer_and_popups():
     check(said == "", "a normal session on Wayland prints no warning (printed: %r)" % said[:300])
 
 
+def press_button(app, name):
+    buttons = [n for n in find_all(app, lambda n: n.getRoleName() == "push button" and n.name == name)
+               if n.getState().contains(pyatspi.STATE_SHOWING)]
+    if buttons:
+        buttons[0].queryAction().doAction(0)
+    return bool(buttons)
+
+
+def previous_and_next(app):
+    """Previous and Next replace the popup by its neighbour, which takes the keyboard."""
+    check(press_button(app, "Previous"), "the Wireless Disable popup has a Previous button")
+    shown = wait_for(lambda: window_frames(app, "mPCIe / mSATA") and not window_frames(app, "Wireless Disable"), 5)
+    check(bool(shown), "Previous replaces the Wireless Disable popup by the mPCIe / mSATA popup")
+    time.sleep(0.5)
+    key("Up")
+    now = wait_for(lambda: checked_options(app) == ["mPCIe", "mSATA"] and checked_options(app), 3) or checked_options(app)
+    check(now == ["mPCIe", "mSATA"], "the keyboard is in the popup Previous opened: Up sets slot 1 to mPCIe (checked: %s)" % now)
+    check(press_button(app, "Next"), "the mPCIe / mSATA popup has a Next button")
+    shown = wait_for(lambda: window_frames(app, "Wireless Disable") and not window_frames(app, "mPCIe / mSATA"), 5)
+    check(bool(shown), "Next brings the Wireless Disable popup back in its place")
+
+
 def keyboard_alone():
     """Every option set with the keyboard alone, then Exit with popups open."""
     process, app, _ = start_program()
@@ -276,6 +298,8 @@ def keyboard_alone():
     after = [b.getState().contains(pyatspi.STATE_CHECKED) for b in boxes]
     check(len(boxes) == 4 and all(a != b for a, b in zip(before, after)),
           "Space and Tab toggle every wireless option (%s to %s)" % (before, after))
+
+    previous_and_next(app)
 
     key("alt+s", "p")
     time.sleep(0.5)

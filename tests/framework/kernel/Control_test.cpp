@@ -330,6 +330,47 @@ TEST_F(ControlTest, FormOuterSizeIncludesTheMenuBarAndClientSizeFollows)
     EXPECT_EQ(TestSeam::ClientWidget(Form)->height(), 200);
 }
 
+TEST_F(ControlTest, ANormalFormLargerThanTheWorkAreaIsFittedIntoIt)
+{
+    struct Case {
+        const char* what;
+        TRect area;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"one that fits keeps its place and size", Bounds(0, 0, 1024, 768), true},
+        {"too large on both sides", Bounds(0, 0, 512, 384), false},
+        {"too tall only, below a top panel", Bounds(0, 30, 1024, 500), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(Application);
+        form.SetBounds(200, 100, 640, 560);
+        const int clientWidth = form.ClientWidth();
+        const int clientHeight = form.ClientHeight();
+        TestSeam::PretendWorkArea(c.area);
+        auto expectPlaced = [&] {
+            if (c.fits) {
+                EXPECT_EQ((TPoint{form.Left(), form.Top()}), (TPoint{200, 100}));
+                EXPECT_EQ((TPoint{form.ClientWidth(), form.ClientHeight()}), (TPoint{clientWidth, clientHeight}));
+                return;
+            }
+            const TRect bounds = form.BoundsRect();
+            EXPECT_TRUE(bounds.Left >= c.area.Left && bounds.Top >= c.area.Top && bounds.Right <= c.area.Right
+                        && bounds.Bottom <= c.area.Bottom)
+                << bounds.Left << "," << bounds.Top << " " << bounds.Width() << "x" << bounds.Height();
+        };
+        form.Show();
+        Application->ProcessMessages();
+        expectPlaced();
+        // The window manager's frame makes the window larger again: it is fitted once more.
+        TestSeam::PretendFrame(&form, QMargins(1, 20, 1, 1));
+        Application->ProcessMessages();
+        expectPlaced();
+        TestSeam::PretendWorkArea(std::nullopt);
+    }
+}
+
 TEST_F(ControlTest, ClosingAFormHidesItUnlessTheCloseEventSaysOtherwise)
 {
     Form->Show();
