@@ -1,5 +1,6 @@
-// The in-process figures of `make bench`: the photograph's load against a bare libjpeg decode of
-// the same bytes, and, on the real main window, each highlight's looks, each bank's paint, each
+// The in-process figures of `make bench`: the photograph's load, embedded (decoded when the program
+// is built) and from a JPEG file (a board folder's), against a bare libjpeg decode of the same
+// bytes, and, on the real main window, each highlight's looks, each bank's paint, each
 // popup's first build and its showing again, with what each of them allocates.
 
 #include "app/MainForm.h"
@@ -30,14 +31,26 @@
 
 namespace {
 
+// The JPEG file the program's photograph is decoded from when it is built.
 QByteArray PhotoBytes()
 {
-    QFile file(":/resources/board.jpg");
+    QFile file(RESOURCES_FOLDER "/board.jpg");
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
 
-// Through the program's picture object, as the board image gets its photograph.
+// The embedded photograph at both densities, as the main window's definition loads it.
+void PhotoLoadEmbedded(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TPicture picture;
+        picture.LoadFromResource("board.jpg");
+        benchmark::DoNotOptimize(picture.Graphic());
+    }
+}
+BENCHMARK(PhotoLoadEmbedded)->Unit(benchmark::kMicrosecond);
+
+// A JPEG through the program's picture object, as the board image of a board folder gets its photograph.
 void PhotoLoadPicture(benchmark::State& state)
 {
     const QByteArray bytes = PhotoBytes();
@@ -106,6 +119,28 @@ public:
 
     std::unique_ptr<TMainForm> Form;
 };
+
+// One whole paint of the main window, maximised on a screen of the given size, into an image as
+// Qt's backing store takes it: the form's face in bands, the board and every other windowed child.
+void MainWindowPaint(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    TestSeam::PretendScreenSize(TPoint{width, height});
+    {
+        TShownMainForm main;
+        QWidget* window = TestSeam::Widget(main.Form.get());
+        window->resize(width, height);
+        Application->ProcessMessages();
+        QImage target(window->size(), QImage::Format_ARGB32_Premultiplied);
+        for (auto _ : state) {
+            window->render(&target);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+    }
+    TestSeam::PretendScreenSize(std::nullopt);
+}
+BENCHMARK(MainWindowPaint)->Args({1280, 1024})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 // Counts the heap blocks of the measured steps only.
 class TStepAllocations {

@@ -150,8 +150,16 @@ def figure_rows(figures):
     rows = []
     picture = figures["PhotoLoadPicture"]["ms"]
     libjpeg = figures["PhotoLoadLibjpeg"]["ms"]
+    embedded = figures["PhotoLoadEmbedded"]["ms"]
     rows.append(["photo load, picture object", f"{picture:.2f} ms", f"bare libjpeg {libjpeg:.2f} ms",
                  f"{picture / libjpeg:.2f}", "ratio <= 1.10", "met" if picture / libjpeg <= 1.1 else "NOT MET"])
+    # The program's own photograph is decoded when it is built: loading it only looks its pixels up.
+    rows.append(["photo load, embedded (both densities)", f"{embedded:.3f} ms", f"bare libjpeg {libjpeg:.2f} ms",
+                 f"{embedded / libjpeg:.3f}", "ratio <= 0.05", "met" if embedded / libjpeg <= 0.05 else "NOT MET"])
+    for size in ["1280/1024", "3840/2160"]:
+        ms = figures[f"MainWindowPaint/{size}"]["ms"]
+        rows.append([f"whole paint of the main window, {size.replace('/', 'x')}", f"{ms:.2f} ms", "frame 16.7 ms",
+                     f"{ms / FRAME_MS:.3f}", "<= 16.7 ms", verdict(ms <= FRAME_MS)])
     in_frame = [("HighlightLooks", "looks of highlight", HIGHLIGHTS, True),
                   ("BankPaint", "paint of bank", BANKS, True),
                   ("PopupFirstBuild", "popup first build,", HIGHLIGHTS, False),

@@ -80,6 +80,22 @@ void TJPEGImage::LoadFromData(std::span<const unsigned char> data)
     FImage = Decode(data);
 }
 
+void TJPEGImage::LoadDecoded(QImage image, QImage dense, int scale)
+{
+    if (image.isNull())
+        throw EInvalidGraphic("The decoded picture is empty.");
+    if (!dense.isNull() && (scale < 2 || dense.size() != image.size() * scale))
+        throw EInvalidGraphic("The picture's high-density rendering is not " + std::to_string(scale)
+                              + " times the picture's size.");
+    // Marked while no other copy shares it: a shared image would copy its pixels to take the mark.
+    if (!dense.isNull())
+        dense.setDevicePixelRatio(scale);
+    FImage = std::move(image);
+    FHighDensityData.clear();
+    FHighDensityScale = dense.isNull() ? 1 : scale;
+    FHighDensity = std::move(dense);
+}
+
 void TJPEGImage::LoadHighDensityData(std::span<const unsigned char> data, int scale)
 {
     FHighDensityData = scale >= 2 ? std::vector<unsigned char>(data.begin(), data.end()) : std::vector<unsigned char>();

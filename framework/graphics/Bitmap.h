@@ -61,6 +61,10 @@ class TJPEGImage : public TGraphic {
 public:
     // Throws EInvalidGraphic when the data is not a complete, valid JPEG.
     void LoadFromData(std::span<const unsigned char> data);
+    // Takes the picture as decoded before (the program's photographs are decoded when it is built),
+    // and its rendering with scale device pixels per pixel, if not null. Throws EInvalidGraphic when
+    // the picture is null or the rendering not exactly scale times its size; nothing changes then.
+    void LoadDecoded(QImage image, QImage dense = QImage(), int scale = 2);
     // A rendering of the same picture with scale device pixels per pixel, drawn instead of the
     // picture on canvases of that scale or more. It is decoded the first time such a canvas asks
     // for it, so that ordinary screens never pay for it.

@@ -14,8 +14,9 @@ public:
     void SetGraphic(std::unique_ptr<TGraphic> graphic);
     // Copies the other picture's content; this object stays the same.
     void Assign(const TPicture& other);
-    // Loads a JPEG from the program's embedded resources (":/resources/" + name), together with
-    // its rendering for screens of twice the density when one lies beside it ("board@2x.jpg").
+    // Loads a photograph the program embeds (its JPEG file's name, "board.jpg"), together with its
+    // rendering for screens of twice the density when one lies beside it ("board@2x.jpg"). Both
+    // were decoded when the program was built: their pixels are read in place, without decoding.
     void LoadFromResource(const std::string& name);
     // Throws EInvalidGraphic when the bytes are not a complete, valid JPEG; the old content then stays.
     void LoadJpegData(std::span<const unsigned char> data);

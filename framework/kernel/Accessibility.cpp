@@ -2,6 +2,7 @@
 
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Control.h"
+#include "framework/kernel/MenuAccessible.h"
 #include "framework/qt/QtBridge.h"
 #include "framework/kernel/WinControl.h"
 #include "framework/qt/QtGeometry.h"
@@ -518,6 +519,7 @@ QString FocusSpeech(QAccessibleInterface* face)
 std::unique_ptr<TFocusReports> InstallAccessibility()
 {
     QAccessible::installFactory(Factory);
+    QAccessible::installFactory(MenuAccessibleFactory);
     QAccessible::installUpdateHandler(ReportUpdate);
     return std::make_unique<TFocusReports>();
 }

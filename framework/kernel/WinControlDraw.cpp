@@ -14,7 +14,7 @@
 namespace {
 
 // The most pixels of a window's face painted off-screen at once; larger areas go in bands.
-constexpr int PaintBandPixels = 1 << 18;
+constexpr int PaintBandPixels = 1 << 15;
 
 }
 

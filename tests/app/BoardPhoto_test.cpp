@@ -3,8 +3,8 @@
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
 #include "framework/core/LayerCast.h"
-#include "framework/core/Resources.h"
 #include "support/MainFormFixture.h"
+#include "support/SourceResources.h"
 #include "support/TestMain.h"
 
 #include <QFont>
@@ -19,10 +19,9 @@ namespace {
 
 QImage Photograph(const char* name)
 {
-    const std::optional<std::string> data = ReadEmbeddedResource(name);
+    const std::vector<unsigned char> data = SourceResource(name);
     QImage image;
-    if (data)
-        image.loadFromData(reinterpret_cast<const uchar*>(data->data()), static_cast<int>(data->size()), "JPEG");
+    image.loadFromData(data.data(), static_cast<int>(data.size()), "JPEG");
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -3,12 +3,12 @@
 #include "controls/ControlsTestSeam.h"
 #include "controls/SetupCtrls.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Resources.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/TestSeam.h"
 #include "framework/widgets/Label.h"
+#include "support/SourceResources.h"
 #include "support/TestMain.h"
 
 #include <QImage>
@@ -112,13 +112,12 @@ TEST(HighDensityBank, LeversAreTheOrdinaryBankDoubledAndTheLabelIsDrawnAtDeviceR
     EXPECT_GT(insideLabel, 0) << "the label's glyphs have finer detail than doubled pixels";
 }
 
-// The embedded file's first bytes, up to limit.
+// The photograph file's first bytes, up to limit.
 std::vector<unsigned char> Resource(const char* name, std::size_t limit = SIZE_MAX)
 {
-    const std::optional<std::string> data = ReadEmbeddedResource(name);
-    if (!data)
-        return {};
-    return {data->begin(), data->begin() + static_cast<std::ptrdiff_t>(std::min(limit, data->size()))};
+    std::vector<unsigned char> data = SourceResource(name);
+    data.resize(std::min(limit, data.size()));
+    return data;
 }
 
 TEST(HighDensityPicture, ABrokenRenderingIsReportedOnceAndThePictureDrawnInstead)
@@ -164,7 +163,7 @@ public:
         Board->SetParent(Form);
         const int rows = 4;
         for (int i = 0; i < rows; ++i) {
-            // Bands of 1250 pixels' width at scale 2 are 52 rows high: every ring and bank crosses an edge.
+            // Bands of 1250 pixels' width at scale 2 are 6 rows high: every ring and bank crosses an edge.
             const int top = 190 + i * 150;
             auto* ring = new TBoardHighlight(Form);
             ring->SetBounds(100 + i * 230, top, 33, 45);

@@ -6,12 +6,12 @@
 #include "framework/forms/ClassBuilder.h"
 #include "framework/widgets/FrameworkClasses.h"
 #include "framework/core/Exceptions.h"
-#include "framework/core/Resources.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
 #include "framework/kernel/Panel.h"
 #include "framework/kernel/TestSeam.h"
+#include "support/SourceResources.h"
 #include "support/TestMain.h"
 
 #include <QColor>
@@ -328,10 +328,9 @@ TEST_F(BoardImageTest, LoadsTheEmbeddedPhotographAndRejectsOtherNames)
 
 TEST_F(BoardImageTest, ATruncatedPhotographIsReportedAndTheOldPictureStays)
 {
-    const std::optional<std::string> data = ReadEmbeddedResource("board.jpg");
-    ASSERT_TRUE(data);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
-    EXPECT_THROW(Image->Picture().LoadJpegData({bytes, data->size() / 2}), EInvalidGraphic);
+    const std::vector<unsigned char> data = SourceResource("board.jpg");
+    ASSERT_FALSE(data.empty());
+    EXPECT_THROW(Image->Picture().LoadJpegData({data.data(), data.size() / 2}), EInvalidGraphic);
     EXPECT_EQ(Image->Picture().Width(), 600);
 }
 

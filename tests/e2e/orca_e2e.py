@@ -257,16 +257,25 @@ def forced_changes():
           "then \"USB & CPU Type\" with its focused option, a checked one")
 
 
+def entry_states(heard, name):
+    """The states Orca gave the menu entry on the lines that name it: "checked", "not checked"."""
+    states = set()
+    for line in heard:
+        if name in line and "checked" in line:
+            states.add("not checked" if "not checked" in line else "checked")
+    return states
+
+
 def menus_from_a_popup():
     if visible_window("Wireless Disable"):
         heard = press("alt+s", "w", until="not checked")
         check(said(heard, "Wireless Disable not checked") >= 0, "closing \"Wireless Disable\" from the menu is said")
     heard = press("alt+s", until="checked")
-    check(said(heard, "USB & CPU Type checked") >= 0,
+    check(entry_states(heard, "USB & CPU Type") == {"checked"},
           "Alt+S in a popup opens the menu at its first entry, which says it is checked (heard %s)" % heard)
     states = heard + press("Down", until="checked") + press("Down", until="Wireless")
-    check(said(states, "mPCIe / mSATA checked") >= 0, "the entry of an open popup says \"checked\"")
-    check(said(states, "Wireless Disable not checked") >= 0,
+    check(entry_states(states, "mPCIe / mSATA") == {"checked"}, "the entry of an open popup says \"checked\"")
+    check(entry_states(states, "Wireless Disable") == {"not checked"},
           "the entry of a closed popup says \"not checked\" (heard %s)" % states)
     press("Escape")
     heard = press("alt+f", until="Open Settings")
