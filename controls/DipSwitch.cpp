@@ -225,7 +225,17 @@ void TDipSwitch::SwitchesChanged()
     AccessibleChanged();
     // A screen reader tells the new positions without the user having to look for them.
     if (Showing())
-        AnnounceAccessible(this, AccessibleName() + " switches: " + AccessibleDescription());
+        AnnouncePositions();
+}
+
+void TDipSwitch::AnnouncePositions() const
+{
+    AnnounceAccessible(this, AccessibleName() + " switches: " + AccessibleDescription());
+}
+
+void TDipSwitch::AccessiblePress()
+{
+    AnnouncePositions();
 }
 
 std::string TDipSwitch::AccessibleName() const
@@ -279,6 +289,9 @@ void TDipSwitch::Paint()
     } else {
         BitBlt(Canvas(), 0, 0, Width(), Height(), FFace.Canvas(), 0, 0);
     }
+    // Only while the keyboard is on the bank: every other picture stays as it was.
+    if (HasKeyboardFocus())
+        Canvas().DrawFocusRect(ClientRect());
     FPainted = true;
 }
 

@@ -40,6 +40,12 @@ public:
     std::string AccessibleDescription() const override;
     // The bank only shows the switch positions; the options set them.
     unsigned AccessibleState() const override { return TGraphicControl::AccessibleState() | asReadOnly; }
+    // Tab reaches the bank after the options, so that a screen reader reads its positions; a
+    // click leaves the keyboard on the option it was on.
+    bool KeyboardReachable() const override { return true; }
+    bool ClickTakesKeyboard() const override { return false; }
+    // Space and Enter change nothing: they say the positions again.
+    void AccessiblePress() override;
 
     static void RegisterClass(TClassRegistry& registry);
 
@@ -49,6 +55,7 @@ protected:
 private:
     void AssignBits(std::string bits);
     void SwitchesChanged();
+    void AnnouncePositions() const;
     void DrawUpright(int width, int height);
     void PrepareLabel();
     void DrawLabel(int width, int height);

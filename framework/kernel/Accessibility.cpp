@@ -70,6 +70,15 @@ std::vector<TControl*> GraphicChildren(const TWinControl& parent)
 }
 
 QAccessibleInterface* InterfaceOf(const TControl* control);
+bool ShowsGraphicsBeside(const TWinControl& control);
+
+// Where a graphic control stands in the tree: under its parent, or beside an image that it is
+// drawn on, under the image's parent.
+const TWinControl* AccessibleParentOf(const TControl& control)
+{
+    const TWinControl* parent = control.Parent();
+    return parent && ShowsGraphicsBeside(*parent) ? parent->Parent() : parent;
+}
 
 // A graphic control has no widget: this interface stands for it, placed by its parent.
 class TGraphicAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -82,7 +91,7 @@ public:
     {
         return FControl->Parent() ? ClientWidgetOf(*FControl->Parent())->window()->windowHandle() : nullptr;
     }
-    QAccessibleInterface* parent() const override { return InterfaceOf(FControl->Parent()); }
+    QAccessibleInterface* parent() const override { return InterfaceOf(AccessibleParentOf(*FControl)); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -122,32 +131,39 @@ public:
     TWinControlAccessible(QWidget* widget, TWinControl* control)
         : QAccessibleWidget(widget, QtRole(control->AccessibleRole())), FControl(control) {}
 
-    int childCount() const override
-    {
-        return static_cast<int>(ShownChildWidgets().size() + GraphicChildren(*FControl).size());
-    }
+    int childCount() const override { return static_cast<int>(Children().size()); }
     QAccessibleInterface* child(int index) const override
     {
-        const auto widgets = ShownChildWidgets();
-        if (index < 0)
+        const auto children = Children();
+        if (index < 0 || static_cast<size_t>(index) >= children.size())
             return nullptr;
-        if (static_cast<size_t>(index) < widgets.size())
-            return QAccessible::queryAccessibleInterface(widgets[index]);
-        const auto graphics = GraphicChildren(*FControl);
-        const size_t at = static_cast<size_t>(index) - widgets.size();
-        return at < graphics.size() ? InterfaceOf(graphics[at]) : nullptr;
+        const TChild& at = children[static_cast<size_t>(index)];
+        return at.Widget ? QAccessible::queryAccessibleInterface(at.Widget) : InterfaceOf(at.Graphic);
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const auto widgets = ShownChildWidgets();
-        for (size_t i = 0; i < widgets.size(); ++i)
-            if (child && child->object() == widgets[i])
+        if (!child)
+            return -1;
+        const auto children = Children();
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].Widget ? child->object() == children[i].Widget : InterfaceOf(children[i].Graphic) == child)
                 return static_cast<int>(i);
-        const auto graphics = GraphicChildren(*FControl);
-        for (size_t i = 0; i < graphics.size(); ++i)
-            if (InterfaceOf(graphics[i]) == child)
-                return static_cast<int>(widgets.size() + i);
         return -1;
+    }
+    // Child windows lie above the graphic children, and what is drawn on an image above the
+    // image; of graphic children, the one painted last is on top.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const auto children = Children();
+        const TChild* found = nullptr;
+        for (const TChild& entry : children) {
+            const bool below = entry.Graphic && !entry.Beside && found && (found->Widget || found->Beside);
+            if (!below && Contains(entry, x, y))
+                found = &entry;
+        }
+        if (!found)
+            return nullptr;
+        return found->Widget ? QAccessible::queryAccessibleInterface(found->Widget) : InterfaceOf(found->Graphic);
     }
     QString text(QAccessible::Text kind) const override
     {
@@ -166,7 +182,15 @@ public:
     QAccessibleInterface* focusChild() const override
     {
         QAccessibleInterface* graphic = FocusedGraphic();
-        return graphic ? graphic : QAccessibleWidget::focusChild();
+        if (graphic && !ShowsGraphicsBeside(*FControl))
+            return graphic;
+        // The keyboard on a control drawn on an image among the children is on that control.
+        QAccessibleInterface* focus = QAccessibleWidget::focusChild();
+        auto* image = dynamic_cast<TWinControlAccessible*>(focus);
+        if (image && image != this && ShowsGraphicsBeside(*image->FControl))
+            if (QAccessibleInterface* drawn = image->FocusedGraphic())
+                return drawn;
+        return focus;
     }
     QAccessibleInterface* FocusedGraphic() const
     {
@@ -177,19 +201,55 @@ public:
     }
 
 private:
-    // Child windows that are hidden on purpose (a radio panel waiting for its popup) are left
-    // out, so that a screen reader never finds their controls under this window.
-    std::vector<QWidget*> ShownChildWidgets() const
+    // A child in the tree: a child window, or a graphic control, of this control's own or drawn
+    // on an image among its child windows (Beside).
+    struct TChild {
+        QWidget* Widget = nullptr;
+        TControl* Graphic = nullptr;
+        bool Beside = false;
+    };
+
+    // The child windows, each image followed by the graphic controls drawn on it, then the
+    // graphic children, unless this control is an image that shows them beside it. Child windows
+    // that are hidden on purpose (a radio panel waiting for its popup) are left out, so that a
+    // screen reader never finds their controls under this window.
+    std::vector<TChild> Children() const
     {
-        std::vector<QWidget*> shown;
-        for (QObject* object : widget()->children())
-            if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow() && !child->isHidden())
-                shown.push_back(child);
-        return shown;
+        std::vector<TChild> children;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (!child || child->isWindow() || child->isHidden())
+                continue;
+            children.push_back({child, nullptr, false});
+            auto* bridge = dynamic_cast<IBridge*>(child);
+            if (TWinControl* control = bridge ? bridge->Control() : nullptr; control && ShowsGraphicsBeside(*control))
+                for (TControl* graphic : GraphicChildren(*control))
+                    children.push_back({nullptr, graphic, true});
+        }
+        if (!ShowsGraphicsBeside(*FControl))
+            for (TControl* graphic : GraphicChildren(*FControl))
+                children.push_back({nullptr, graphic, false});
+        return children;
+    }
+
+    static bool Contains(const TChild& entry, int x, int y)
+    {
+        if (entry.Widget)
+            return entry.Widget->isVisible() && QRect(entry.Widget->mapToGlobal(QPoint(0, 0)), entry.Widget->size()).contains(x, y);
+        return entry.Graphic->Visible() && InterfaceOf(entry.Graphic)->rect().contains(x, y);
     }
 
     TWinControl* FControl;
 };
+
+// An image is a leaf for screen readers: the graphic controls drawn on it (the rings on the
+// board photograph) stand beside it, under its parent, so that a screen reader does not name the
+// image as the place of the one that has the keyboard. Only a parent of ours lists them there.
+bool ShowsGraphicsBeside(const TWinControl& control)
+{
+    return control.AccessibleRole() == arImage && control.Parent()
+           && dynamic_cast<TWinControlAccessible*>(InterfaceOf(control.Parent())) != nullptr;
+}
 
 // A short-lived notification carrying one announcement, placed under the control it is about.
 class TNotificationAccessible : public QAccessibleInterface {

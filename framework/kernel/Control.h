@@ -115,9 +115,13 @@ public:
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
-    // A graphic control that the keyboard can reach: its parent takes the focus for it, Tab
-    // steps through such controls in the order they were placed, Space and Enter press them.
+    // A graphic control that the keyboard can reach: its parent takes the focus for it, after the
+    // parent's child windows; Tab steps through such controls in the order they were placed,
+    // Space and Enter press them.
     virtual bool KeyboardReachable() const { return false; }
+    // Whether a click on such a control takes the keyboard to it; one that a click does not act
+    // on leaves the keyboard where it was.
+    virtual bool ClickTakesKeyboard() const { return true; }
     // Whether the keyboard is on this graphic control now (its parent has the focus).
     bool HasKeyboardFocus() const;
 

@@ -72,7 +72,7 @@ void TWinControl::InsertControl(TControl* control)
         InvalidateRect(control->BoundsRect());
     if (!control->IsWindowed() && control->KeyboardReachable()) {
         FPrivate->TabGraphics.push_back(control);
-        ClientWidget()->setFocusPolicy(Qt::StrongFocus);
+        FPrivate->TakeKeyboardForGraphics();
     }
     if (control->FAlign != alNone)
         AlignControls();
@@ -89,7 +89,11 @@ void TWinControl::RemoveControl(TControl* control)
     if (FPrivate->MouseTarget == control)
         FPrivate->MouseTarget = nullptr;
     auto& tabGraphics = FPrivate->TabGraphics;
-    tabGraphics.erase(std::remove(tabGraphics.begin(), tabGraphics.end(), control), tabGraphics.end());
+    if (const auto at = std::find(tabGraphics.begin(), tabGraphics.end(), control); at != tabGraphics.end()) {
+        tabGraphics.erase(at);
+        if (!IsDestroying())
+            FPrivate->TakeKeyboardForGraphics();
+    }
     if (FPrivate->FocusedGraphic == control)
         FPrivate->FocusedGraphic = nullptr;
     if (!control->IsWindowed())
@@ -104,6 +108,8 @@ void TWinControl::SetParent(TWinControl* parent)
     FPrivate->Widget->setVisible(Visible() && parent);
     if (parent)
         parent->RestackWidgets();
+    // Qt puts a widget that changes window ahead of the widgets inside it in the focus chain.
+    PlaceGraphicStops(this);
 }
 
 void TWinControl::SetVisible(bool visible)

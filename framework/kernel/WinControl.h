@@ -106,6 +106,8 @@ private:
     struct TPrivate;
     void ApplyAnchors(TControl* child, int parentWidth, int parentHeight);
     void RestackWidgets();
+    // Places the graphic children's stop of the control and of each control around it.
+    static void PlaceGraphicStops(TWinControl* control);
 
     std::unique_ptr<TPrivate> FPrivate;
 };

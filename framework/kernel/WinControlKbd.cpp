@@ -51,6 +51,44 @@ void TWinControl::SetTabOrder(int order)
     // A container's widgets follow it in the chain: the next control goes after the last of them.
     for (size_t i = 1; i < siblings.size(); ++i)
         QWidget::setTabOrder(LastInFocusChain(siblings[i - 1]->FPrivate->Widget), siblings[i]->FPrivate->Widget);
+    for (TWinControl* sibling : siblings)
+        sibling->FPrivate->PlaceGraphicStop();
+    PlaceGraphicStops(Parent());
+}
+
+void TWinControl::PlaceGraphicStops(TWinControl* control)
+{
+    for (; control; control = control->Parent())
+        control->FPrivate->PlaceGraphicStop();
+}
+
+void TWinControl::TPrivate::TakeKeyboardForGraphics()
+{
+    const bool byClick = std::any_of(TabGraphics.begin(), TabGraphics.end(),
+                                     [](const TControl* control) { return control->ClickTakesKeyboard(); });
+    Owner.ClientWidget()->setFocusPolicy(TabGraphics.empty() ? Qt::NoFocus : byClick ? Qt::StrongFocus : Qt::TabFocus);
+    PlaceGraphicStop();
+}
+
+void TWinControl::TPrivate::PlaceGraphicStop()
+{
+    // The widget that takes the keyboard for the graphic children comes after the widgets inside
+    // it, so that Tab reaches the child windows first (the options before the bank that shows them).
+    if (TabGraphics.empty())
+        return;
+    QWidget* holder = Owner.ClientWidget();
+    // The chain is a ring that the window begins: the last of the widgets inside, counted from
+    // there, whichever side of the holder they lie on now.
+    QWidget* window = holder->window();
+    QWidget* last = nullptr;
+    QWidget* next = window;
+    do {
+        if (next != holder && holder->isAncestorOf(next) && next->focusPolicy() != Qt::NoFocus)
+            last = next;
+        next = next->nextInFocusChain();
+    } while (next && next != window);
+    if (last)
+        QWidget::setTabOrder(last, holder);
 }
 
 void TWinControl::SetFocus()
@@ -73,7 +111,9 @@ void TWinControl::PrepareFocus()
 
 QWidget* TWinControl::TPrivate::FocusTarget() const
 {
-    if (Widget->focusPolicy() != Qt::NoFocus)
+    // A control that takes the keyboard only for its graphic children gives it to its first
+    // child window, where it has one.
+    if (Widget->focusPolicy() != Qt::NoFocus && TabGraphics.empty())
         return Widget;
     // The first widget inside that Tab would reach; of an exclusive button group, the checked one.
     for (QWidget* next = Widget->nextInFocusChain(); next && next != Widget; next = next->nextInFocusChain()) {

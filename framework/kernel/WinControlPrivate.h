@@ -39,6 +39,10 @@ struct TWinControl::TPrivate {
     TControl* ReachableGraphic(int from, int step) const;
     void SetFocusedGraphic(TControl* control);
     bool OnlyTabStopOfWindow() const;
+    // Sets the focus policy that the graphic children need and places their stop.
+    void TakeKeyboardForGraphics();
+    // Moves the widget that takes the keyboard for the graphic children after its descendants.
+    void PlaceGraphicStop();
 
     TWinControl& Owner;
     QWidget* Widget;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -936,6 +937,42 @@ TEST(HighlightKeyboard, BacktabStartsAtTheLastCircleAndTabPastTheLastGoesRoundWh
     SendKey(Qt::Key_Tab);
     EXPECT_TRUE(first->HasKeyboardFocus()) << "the board itself, with no circle marked, is no Tab stop of its own";
     EXPECT_FALSE(second->HasKeyboardFocus());
+}
+
+// A screen reader meets the circles beside the photograph, under the window, so that it names
+// the window and the circle the keyboard is on, not the photograph as the circle's place.
+TEST(HighlightKeyboard, TheCirclesStandBesideThePhotographForScreenReaders)
+{
+    THighlightBoard board;
+    TBoardHighlight* first = board.AddHighlight("FirstHighlight", "&First", Bounds(100, 100, 25, 33));
+    TBoardHighlight* second = board.AddHighlight("SecondHighlight", "&Second", Bounds(200, 100, 25, 33));
+    board.Paint();
+    QAccessibleInterface* photograph = QAccessible::queryAccessibleInterface(TestSeam::ClientWidget(board.Board));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(TestSeam::ClientWidget(board.Host));
+    ASSERT_TRUE(photograph && window);
+    EXPECT_EQ(photograph->text(QAccessible::Name), "Board photograph");
+    EXPECT_EQ(photograph->childCount(), 0);
+    EXPECT_EQ(photograph->parent(), window);
+
+    const int at = window->indexOfChild(photograph);
+    ASSERT_GE(at, 0);
+    std::vector<std::string> beside;
+    for (int i = at + 1; i < window->childCount() && window->child(i)->role() == QAccessible::Button; ++i) {
+        EXPECT_EQ(window->child(i)->parent(), window);
+        EXPECT_EQ(window->indexOfChild(window->child(i)), i);
+        beside.push_back(window->child(i)->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(beside, (std::vector<std::string>{first->AccessibleName(), second->AccessibleName()}));
+    const TPoint centre = second->ClientToScreen({12, 16});
+    EXPECT_EQ(window->childAt(centre.X, centre.Y), window->child(at + 2)) << "the circle, not the photograph beneath";
+
+    board.Host->SetFocus();
+    THighlightBoard::ProcessMessages();
+    SendKey(Qt::Key_Tab);
+    ASSERT_TRUE(first->HasKeyboardFocus());
+    EXPECT_EQ(window->focusChild(), window->child(at + 1));
+    EXPECT_TRUE(window->child(at + 1)->state().focused);
+    EXPECT_FALSE(photograph->state().focused);
 }
 
 } // namespace

@@ -21,7 +21,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMargins>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -435,6 +437,156 @@ TEST_F(PopupFormTest, TheKeyboardStartsOnTheFirstOptionAndTabGoesFromTopToBottom
                                             TestSeam::Widget(static_cast<TWinControl*>(Child(popup, "NextButton"))),
                                             TestSeam::Widget(popup->DoneButton())};
     EXPECT_EQ(order, expected) << "options, the memo, then Previous, Next and Done";
+}
+
+// A panel as the board definition lays one out: its switch banks placed before its options.
+class PopupBankTest : public PopupFormTest {
+protected:
+    void SetUp() override
+    {
+        Panel = Board.AddPanel("BankPanel", Bounds(384, 8, 250, 136), {"Pick one."});
+        First = AddBank(Bounds(190, 8, 53, 43), "01");
+        Second = AddBank(Bounds(190, 70, 53, 43), "10");
+        Group = new TRadioGroup(Board.Host);
+        Group->SetParent(Panel);
+        Group->SetBounds(8, 40, 170, 60);
+        Group->SetCaption("Mode");
+        Group->Items().Add("Auto");
+        Group->Items().Add("Manual");
+        Group->SetItemIndex(1);
+        Popup = OpenWith(Panel);
+        ASSERT_NE(Popup, nullptr);
+        QApplication::setActiveWindow(TestSeam::Widget(Popup)->window());
+        THighlightBoard::ProcessMessages();
+    }
+
+    TDipSwitch* AddBank(TRect bounds, const char* bits)
+    {
+        auto* bank = new TDipSwitch(Board.Host);
+        bank->SetParent(Panel);
+        bank->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        bank->SetNumSwitches(2);
+        bank->SetBinaryValueStr(bits);
+        return bank;
+    }
+
+    static void Press(Qt::Key key)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no widget has the keyboard";
+        const QString text = key == Qt::Key_Space ? " " : key == Qt::Key_Return ? "\r" : "";
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+        THighlightBoard::ProcessMessages();
+    }
+
+    // Where the keyboard is, as a person sees it: an option, a bank, the memo or a button.
+    std::string Stop() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus == TestSeam::Widget(Panel))
+            return First->HasKeyboardFocus() ? "first bank" : Second->HasKeyboardFocus() ? "second bank" : "the panel, nothing marked";
+        if (focus == TestSeam::RadioButton(Group, 1))
+            return "option";
+        for (const char* name : {"StatusMemo", "PreviousButton", "NextButton", "DoneButton"})
+            if (focus == TestSeam::Widget(static_cast<TWinControl*>(Child(Popup, name))))
+                return name;
+        return "elsewhere";
+    }
+
+    // The panel's pixels where the banks lie.
+    QImage Banks() const { return TestSeam::Widget(Panel)->grab(QRect(190, 8, 53, 105)).toImage(); }
+
+    TDipSwitch* First = nullptr;
+    TDipSwitch* Second = nullptr;
+    TRadioGroup* Group = nullptr;
+    TPopupForm* Popup = nullptr;
+};
+
+TEST_F(PopupBankTest, TabReachesTheBanksAfterTheOptionsAndGoesOnRoundThePopup)
+{
+    ASSERT_EQ(Stop(), "option") << "the popup opens with the keyboard on its option";
+    struct Step {
+        Qt::Key Key;
+        const char* Stop;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, "first bank"},       {Qt::Key_Tab, "second bank"},    {Qt::Key_Tab, "StatusMemo"},
+        {Qt::Key_Tab, "PreviousButton"},   {Qt::Key_Tab, "NextButton"},     {Qt::Key_Tab, "DoneButton"},
+        {Qt::Key_Tab, "option"},           {Qt::Key_Backtab, "DoneButton"}, {Qt::Key_Backtab, "NextButton"},
+        {Qt::Key_Backtab, "PreviousButton"}, {Qt::Key_Backtab, "StatusMemo"}, {Qt::Key_Backtab, "second bank"},
+        {Qt::Key_Backtab, "first bank"},   {Qt::Key_Backtab, "option"},
+    };
+    std::string path = Stop();
+    for (const Step& step : steps) {
+        Press(step.Key);
+        path += std::string(step.Key == Qt::Key_Tab ? " Tab " : " Shift+Tab ") + Stop();
+        ASSERT_EQ(Stop(), step.Stop) << path;
+    }
+}
+
+TEST_F(PopupBankTest, TheBankWithTheKeyboardIsFocusedReadOnlyAndKeysChangeNothing)
+{
+    std::vector<std::string> heard;
+    TestSeam::HearAnnouncements([&](const TControl*, const std::string& text) { heard.push_back(text); });
+    EXPECT_EQ(First->AccessibleState() & (asFocusable | asFocused | asReadOnly), unsigned(asFocusable | asReadOnly));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Stop(), "first bank");
+    EXPECT_EQ(First->AccessibleState() & (asFocusable | asFocused | asReadOnly), unsigned(asFocusable | asFocused | asReadOnly));
+    EXPECT_EQ(Second->AccessibleState() & asFocused, 0u);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left,
+                        Qt::Key_Right, Qt::Key_Home, Qt::Key_1}) {
+        Press(key);
+        EXPECT_TRUE(Popup->Visible()) << "key " << key;
+        EXPECT_EQ(Stop(), "first bank") << "key " << key;
+        EXPECT_EQ(First->BinaryValueStr(), "01") << "key " << key;
+        EXPECT_EQ(Group->ItemIndex(), 1) << "key " << key;
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>(3, "mPCIe / mSATA switches: switch 1 OFF, switch 2 ON")))
+        << "Space, Return and Enter say the positions again";
+    TestSeam::HearAnnouncements(nullptr);
+}
+
+TEST_F(PopupBankTest, TheFocusMarkIsDrawnOnlyWhileTheBankHasTheKeyboard)
+{
+    const QImage before = Banks();
+    Press(Qt::Key_Tab);
+    const QImage marked = Banks();
+    ASSERT_EQ(marked.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (marked.pixel(x, y) != before.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(x == 0 || x == 52 || y == 0 || y == 42) << "only the bank's edge changes, not " << x << "," << y;
+                EXPECT_TRUE(qGray(marked.pixel(x, y)) == 0 || qGray(marked.pixel(x, y)) == 255) << "the mark is black and white";
+            }
+    EXPECT_GT(changed, 20) << "the first bank shows the mark";
+
+    QApplication::setActiveWindow(TestSeam::Widget(Board.Host)->window());
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(Banks(), before) << "the popup without the keyboard looks as before";
+    QApplication::setActiveWindow(TestSeam::Widget(Popup)->window());
+    THighlightBoard::ProcessMessages();
+    ASSERT_EQ(Stop(), "first bank") << "coming back to the popup keeps the keyboard on the bank";
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Banks(), before) << "the mark goes with the keyboard";
+}
+
+TEST_F(PopupBankTest, AClickOnABankLeavesTheKeyboardOnTheOption)
+{
+    const QPointF at(First->Left() + 10, First->Top() + 20);
+    QMouseEvent press(QEvent::MouseButtonPress, at, TestSeam::Widget(Panel)->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(TestSeam::Widget(Panel), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, TestSeam::Widget(Panel)->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(TestSeam::Widget(Panel), &release);
+    THighlightBoard::ProcessMessages();
+    EXPECT_EQ(Stop(), "option");
 }
 
 TEST_F(PopupFormTest, EscClosesThePopupAsDoneDoes)

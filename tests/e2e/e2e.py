@@ -307,12 +307,12 @@ def keyboard_alone():
           "the popup that Start opens has the keyboard on an option (it is on %s)" % describe(now))
 
     order = [describe(now)]
-    for _ in range(5):
+    for _ in range(6):
         key("Tab")
         order.append(describe(focused(app)))
-    expected = ["radio button \"USB #0\"", "radio button \"Type 1\"", "text \"Description\"",
+    expected = ["radio button \"USB #0\"", "radio button \"Type 1\"", "image \"USB & CPU Type\"", "text \"Description\"",
                 "push button \"Previous\"", "push button \"Next\"", "push button \"Done\""]
-    check(order == expected, "Tab goes from top to bottom through the popup: %s" % ", ".join(order))
+    check(order == expected, "Tab goes through the options, the switch bank, the memo and the buttons: %s" % ", ".join(order))
 
     key("Escape")
     check(wait_for(lambda: not visible_window(USB_TITLE), 5), "Esc closes the popup as \"Done\" does")

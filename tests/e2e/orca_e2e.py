@@ -197,6 +197,14 @@ def keyboard_path_through_the_popups(start):
     check(bank > choice >= 0, "the new switch positions are said after the choice (heard %s)" % heard)
     check(count(heard, "switches: switch") == 1, "the positions are said once")
 
+    heard = press("Tab", until="switch 2 ON")
+    check(0 <= said(heard, "USB & CPU Type image") < said(heard, "switch 1 OFF, switch 2 ON") and count(heard, "switches:") == 0,
+          "Tab from the last option reaches the switch bank, which says its name and positions (heard %s)" % heard)
+    heard = press("shift+Tab", until="Type 2")
+    check(said(heard, "Type 2") >= 0, "Shift+Tab goes back from the bank to the option (heard %s)" % heard)
+    heard = press("Tab", until="switch 2 ON") + press("Return")
+    check(said(heard, "radio button") < 0 and said(heard, "frame") < 0 and bool(visible_window("USB  CPU Type")),
+          "Enter on the bank changes nothing and leaves the popup open (heard %s)" % heard)
     heard = press("Tab", until="carrier board")
     check(said(heard, "Description", "read only text") >= 0, "Tab reaches the memo, read only text named \"Description\"")
     check(said(heard, "is used by the carrier board.") >= 0,
@@ -205,7 +213,9 @@ def keyboard_path_through_the_popups(start):
     check(said(heard, "Next") >= 0, "Tab reaches \"Next\"")
     heard = press("space", until="selected radio button")
     check(said(heard, "mPCIe / mSATA frame") >= 0, "\"Next\" opens \"mPCIe / mSATA\", which is announced")
-    heard = press("Tab", "Tab", "Tab", "Tab", until="Next")
+    heard = press("Tab", "Tab", "Tab", "Tab", "Tab", until="Next")
+    check(0 <= said(heard, "mPCIe / mSATA image") < said(heard, "switch 1 "),
+          "Tab passes the popup's switch bank, which says its positions (heard %s)" % heard)
     check(said(heard, "Next") >= 0, "Tab goes through the popup to \"Next\" (heard %s)" % heard)
     heard = press("space", until="check box")
     check(said(heard, "Wireless Disable frame") >= 0, "\"Next\" opens \"Wireless Disable\", which is announced")
@@ -296,11 +306,11 @@ def main_window_rings(main_window):
     check(said(heard, "Technical Support frame") >= 0, "Help, Technical Support opens the support window")
     check(said(heard, "Technical support contacts", "read only text") >= 0, "the support memo is named (heard %s)" % heard)
     heard = press("Escape", until=("Setup frame", "push button"))
-    # The photograph holds the rings: Orca names it as their place, but the keyboard is on the ring,
-    # and the photograph's own description (what it is for) is not read as if it had the keyboard.
+    # The rings stand beside the photograph: Orca names the window and the ring with the keyboard,
+    # not the photograph as the ring's place, nor the photograph's own description.
     check(said(heard, "USB & CPU Type push button") > said(heard, "Setup frame") >= 0
-          and said(heard, "Tab moves between the rings") < 0,
-          "back in the main window, the focused ring is named, not the photograph (heard %s)" % heard)
+          and said(heard, "Board photograph") < 0 and said(heard, "Tab moves between the rings") < 0,
+          "back in the main window, only the frame and the focused ring are named (heard %s)" % heard)
 
 
 def main():
