@@ -33,7 +33,8 @@ public:
     // Reads the declaration and the definition's syntax, before a window exists; throws Exception
     // naming the file and the line.
     void Check() const;
-    // The declaration, checked (BoardCheck.h); throws Exception naming the file and the line.
+    // The declaration: a folder's read and checked in full (BoardCheck.h), the embedded one only
+    // read (the build checked it in full); throws Exception naming the file and the line.
     TBoardDeclaration Declaration() const;
     // Loads the photograph the definition names, with NAME@2x.jpg beside it for screens of twice
     // the density when there is one; throws Exception naming the file when it cannot be used.

@@ -210,6 +210,21 @@ TEST(Declaration, RefusesMoreCombinationsThanItCanTry)
     EXPECT_NO_THROW(ReadBoardDeclaration(text, "test"));
 }
 
+// The program reads its own declaration at start without trying its rules (the build does that): it
+// must pass the full check.
+TEST(OwnBoard, PassesTheFullCheck)
+{
+    std::ifstream file(BOARD_DECLARATION);
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_TRUE(file.is_open()) << BOARD_DECLARATION;
+    try {
+        EXPECT_EQ(LoadBoardDeclaration(text.str(), "Board.rules").Board, "ZT-CARRIER-X");
+    } catch (const EBoardDeclaration& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
 // A second board runs on the same model with no code of its own: three values on two switches, a
 // rule across banks, a press that reads the bank back.
 TEST(SecondBoard, RunsOnTheModelFromItsDeclarationAlone)
