@@ -12,8 +12,18 @@ std::string Declaration()
     return ReadEmbeddedResource("Board.rules").value_or("");
 }
 
-// What every start pays for the board: reading the declaration and trying every choice and press
-// from every reachable state (256 option sets for this board).
+// What every start pays for the embedded board, checked in full when the program was built:
+// reading its declaration.
+void ReadTheBoard(benchmark::State& state)
+{
+    const std::string text = Declaration();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadBoardDeclaration(text, "Board.rules"));
+}
+BENCHMARK(ReadTheBoard)->Unit(benchmark::kMicrosecond);
+
+// What the build, and a start with the same board from a folder, pays: reading the declaration and
+// trying every choice and press from every reachable state (256 option sets for this board).
 void LoadAndCheckTheBoard(benchmark::State& state)
 {
     const std::string text = Declaration();
