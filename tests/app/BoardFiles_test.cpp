@@ -1,7 +1,6 @@
 // Where the board's declaration comes from: the embedded one is only read at start (the build checked
 // it in full), a board folder's is read and checked in full, its rules tried from every state.
 #include "app/BoardFiles.h"
-#include "board/BoardCheck.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Files.h"
 #include "framework/core/Resources.h"
@@ -9,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -95,12 +95,16 @@ TEST_F(BoardFolder, WhoseRulesUndoEachOtherIsRefusedNamingTheFileAndTheLine)
     const std::string expected = "Board declaration " + files.PathOf("Board.rules") +
                                  ", line 23: the rule \"FanMeansTwelveVolts\" (line 23) sets volts = 12 V, undoing "
                                  "the choice itself: the rules contradict each other.";
-    for (const bool whole : {false, true}) {
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"Declaration", [&files] { files.Declaration(); }},
+        {"Check", [&files] { files.Check(); }},
+    };
+    for (const auto& [name, load] : paths) {
         try {
-            whole ? files.Check() : static_cast<void>(files.Declaration());
-            ADD_FAILURE() << "accepted; whole folder: " << whole;
+            load();
+            ADD_FAILURE() << name << " accepted the folder";
         } catch (const Exception& error) {
-            EXPECT_EQ(std::string(error.what()), expected) << "whole folder: " << whole;
+            EXPECT_EQ(std::string(error.what()), expected) << name;
         }
     }
 }
