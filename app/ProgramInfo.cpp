@@ -6,7 +6,7 @@ TProgramIdentity Identity()
 {
     TProgramIdentity identity{Name, Version, ApplicationId, {}};
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        identity.IconResources.push_back(":/resources/icons/" + std::to_string(size) + ".png");
+        identity.IconRenderings.push_back({size, ":/resources/icons/" + std::to_string(size) + ".png"});
     return identity;
 }
 

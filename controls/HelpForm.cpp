@@ -45,10 +45,15 @@ void THelpForm::BuildHeading()
     HelpLabel->SetParent(this);
     HelpLabel->SetAlign(alTop);
     HelpLabel->SetAlignment(taCenter);
+    // The whole font before the caption: each change on its own would measure the caption in a font
+    // it never shows.
+    TFont font;
+    font.SetName("Verdana");
+    font.SetSize(12);
+    font.SetStyle(fsBold);
+    font.SetColor(HelpLabel->Font().Color());
+    HelpLabel->Font().Assign(font);
     HelpLabel->SetCaption("How to use this program");
-    HelpLabel->Font().SetName("Verdana");
-    HelpLabel->Font().SetSize(12);
-    HelpLabel->Font().SetStyle(fsBold);
 }
 
 void THelpForm::BuildDocumentView(const std::string& document)

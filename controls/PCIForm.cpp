@@ -32,9 +32,13 @@ void TPCIForm::BuildMemo()
     PCIMemo->SetName("PCIMemo");
     PCIMemo->SetParent(this);
     PCIMemo->SetBounds(MemoBounds.Left, MemoBounds.Top, MemoBounds.Width(), MemoBounds.Height());
-    PCIMemo->Font().SetName("Tahoma");
-    PCIMemo->Font().SetSize(10);
-    PCIMemo->Font().SetStyle(fsBold);
+    // The whole font at once, so that the memo takes only the font it shows.
+    TFont font;
+    font.SetName("Tahoma");
+    font.SetSize(10);
+    font.SetStyle(fsBold);
+    font.SetColor(PCIMemo->Font().Color());
+    PCIMemo->Font().Assign(font);
     PCIMemo->SetReadOnly(true);
     PCIMemo->SetScrollBars(ssVertical);
 }

@@ -145,10 +145,7 @@ void TApplication::SetIdentity(const TProgramIdentity& identity)
     QCoreApplication::setApplicationName(QString::fromStdString(identity.Name));
     QCoreApplication::setApplicationVersion(QString::fromStdString(identity.Version));
     QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopId));
-    QIcon icon;
-    for (const std::string& resource : identity.IconResources)
-        icon.addFile(QString::fromStdString(resource));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(ProgramIcon(identity.IconRenderings));
 }
 
 std::string TApplication::ToolkitVersion()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Component.h"
+#include "framework/kernel/ProgramIcon.h"
 
 #include <exception>
 #include <functional>
@@ -40,13 +41,13 @@ constexpr int IDRETRY = 4;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// How the program names itself to the desktop. IconResources are embedded PNG renderings of the
+// How the program names itself to the desktop. IconRenderings are embedded PNG renderings of the
 // window icon, one per size.
 struct TProgramIdentity {
     std::string Name;
     std::string Version;
     std::string DesktopId;
-    std::vector<std::string> IconResources;
+    std::vector<TIconRendering> IconRenderings;
 };
 
 using TMessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 // Painting: the window's face and its graphic children onto an off-screen picture, shown in bands.
 
@@ -120,10 +121,16 @@ void TWinControl::TPrivate::PaintOn(TCanvas& canvas, const QRect& area)
 
 void TWinControl::TPrivate::PaintAll(QWidget* target, const QRegion& dirty)
 {
-    QPainter painter(target);
-    const qreal scale = target->devicePixelRatioF();
-    for (const QRect& rect : dirty)
-        PaintRect(painter, target->rect(), rect & target->rect(), scale);
+    {
+        QPainter painter(target);
+        const qreal scale = target->devicePixelRatioF();
+        for (const QRect& rect : dirty)
+            PaintRect(painter, target->rect(), rect & target->rect(), scale);
+    }
+    // The band's pixels live only while a paint runs: windows that are not painting hold none, so
+    // several windows never hold their bands at once.
+    PaintImage = QImage();
+    std::vector<std::uint32_t>().swap(PaintPixels);
 }
 
 void TWinControl::TPrivate::PaintRect(QPainter& painter, const QRect& client, const QRect& shown, qreal scale)
@@ -139,11 +146,24 @@ void TWinControl::TPrivate::PaintRect(QPainter& painter, const QRect& client, co
         const QRect area = GraphicChildrenCover(band, client);
         PaintArea(area, scale);
         const QRect copied = area & shown;
-        const QRect source = copied.translated(-area.topLeft());
-        painter.drawImage(QRectF(copied), PaintImage,
-                          QRectF(source.x() * scale, source.y() * scale, source.width() * scale, source.height() * scale));
+        CopyBand(painter, copied, copied.translated(-area.topLeft()), scale);
         top = area.bottom() + 1;
     }
+}
+
+void TWinControl::TPrivate::CopyBand(QPainter& painter, const QRect& target, const QRect& source, qreal scale) const
+{
+    const QRectF deviceSource(source.x() * scale, source.y() * scale, source.width() * scale, source.height() * scale);
+    if (scale == 1 || scale != std::round(scale)) {
+        painter.drawImage(QRectF(target), PaintImage, deviceSource);
+        return;
+    }
+    // At a whole-number scale the band is copied pixel for pixel in device pixels: drawn through the
+    // painter's scale it would take Qt's scaling path, which is slower and starts helper threads.
+    painter.save();
+    painter.scale(1 / scale, 1 / scale);
+    painter.drawImage(deviceSource.translated(QPointF(target.topLeft() - source.topLeft()) * scale), PaintImage, deviceSource);
+    painter.restore();
 }
 
 void TWinControl::TPrivate::PaintGraphicChildren(TCanvas& canvas, const QRect& area)

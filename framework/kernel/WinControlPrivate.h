@@ -28,6 +28,8 @@ struct TWinControl::TPrivate {
     // top-left corner at its own origin.
     void PaintOn(TCanvas& canvas, const QRect& area);
     void PaintGraphicChildren(TCanvas& canvas, const QRect& area);
+    // Copies the source rectangle of the band (logical pixels of the band) to the target rectangle.
+    void CopyBand(QPainter& painter, const QRect& target, const QRect& source, qreal scale) const;
 
     // Mouse (WinControlMouse.cpp).
     void MouseEvent(QWidget* source, QEvent* event);

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -639,7 +640,11 @@ TEST_F(MainFormTest, EveryWindowShowsTheProgramIcon)
         ASSERT_NE(window, nullptr);
         const QIcon icon = TestSeam::Widget(window)->window()->windowIcon();
         EXPECT_FALSE(icon.isNull()) << window->Name();
-        EXPECT_EQ(icon.availableSizes().size(), 7) << window->Name() << ": 16 to 256 pixels";
+        EXPECT_EQ(icon.availableSizes().size(), 5) << window->Name() << ": 16 to 64 pixels for the window manager";
+        // The About box at twice the scale draws the 128-pixel rendering, not a blown-up smaller one.
+        EXPECT_EQ(icon.pixmap(QSize(128, 128), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  QImage(":/resources/icons/128.png").convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << window->Name();
     }
     EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(), ProgramInfo::ApplicationId);
     EXPECT_EQ(QCoreApplication::applicationVersion().toStdString(), SETTINGS_VERSION);
