@@ -6,8 +6,9 @@
 class QImage;
 
 // The compact form in which the program embeds pictures decoded at build time: a 16-byte header
-// (the mark "RGBX", a byte-order word, width, height) and the rows of 32-bit pixels exactly as a
-// Format_RGB32 image holds them, so that reading them back costs nothing.
+// (the mark "RGB3", a byte-order word, width, height) and the rows of 24-bit pixels exactly as a
+// Format_RGB888 image holds them, each row padded to a multiple of 4 bytes, so that reading them
+// back costs nothing. A photograph has no transparency: three bytes a pixel hold all of it.
 std::string EncodeRawImage(const QImage& image);
 
 // An image over the pixels of such bytes, read in place without a copy: the bytes must outlive the

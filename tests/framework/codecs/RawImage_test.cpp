@@ -28,7 +28,8 @@ std::span<const unsigned char> Span(const std::string& bytes, std::size_t offset
     return {reinterpret_cast<const unsigned char*>(bytes.data()) + offset, bytes.size() - offset};
 }
 
-// 16 bytes of header, then 4 bytes a pixel: the fields are 32-bit words at 4, 8 and 12.
+// 16 bytes of header, then rows of 3 bytes a pixel padded to whole words (24 bytes for the
+// pattern's 7 pixels): the header's fields are 32-bit words at 4, 8 and 12.
 void SetWord(std::string& bytes, std::size_t at, std::uint32_t value)
 {
     std::memcpy(bytes.data() + at, &value, sizeof value);
@@ -38,10 +39,10 @@ TEST(RawImage, GivesBackEveryPixelInPlaceWithoutACopy)
 {
     const QImage pattern = Pattern();
     const std::string bytes = EncodeRawImage(pattern);
-    ASSERT_EQ(bytes.size(), 16u + 4u * 7 * 5);
+    ASSERT_EQ(bytes.size(), 16u + 24u * 5);
     const QImage view = RawImageView(Span(bytes));
-    EXPECT_EQ(view.format(), QImage::Format_RGB32);
-    EXPECT_EQ(view, pattern);
+    EXPECT_EQ(view.format(), QImage::Format_RGB888);
+    EXPECT_EQ(view.convertToFormat(QImage::Format_RGB32), pattern);
     EXPECT_EQ(view.constBits(), reinterpret_cast<const uchar*>(bytes.data()) + 16) << "the stored pixels themselves";
 }
 
@@ -51,16 +52,27 @@ TEST(RawImage, CopiesPixelsThatAreNotAligned)
     const std::string shifted = "x" + encoded;
     ASSERT_NE(reinterpret_cast<std::uintptr_t>(shifted.data() + 1 + 16) % 4, 0u);
     const QImage view = RawImageView(Span(shifted, 1));
-    EXPECT_EQ(view, Pattern());
+    EXPECT_EQ(view.convertToFormat(QImage::Format_RGB32), Pattern());
     EXPECT_NE(view.constBits(), reinterpret_cast<const uchar*>(shifted.data()) + 1 + 16);
 }
 
-TEST(RawImage, StoresOtherFormatsAsThirtyTwoBitPixels)
+TEST(RawImage, StoresOtherFormatsAsTwentyFourBitPixels)
 {
     const QImage grey = Pattern().convertToFormat(QImage::Format_Grayscale8);
     const std::string bytes = EncodeRawImage(grey);
     const QImage view = RawImageView(Span(bytes));
-    EXPECT_EQ(view, grey.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(view, grey.convertToFormat(QImage::Format_RGB888));
+}
+
+// Each width leaves a different padding at the end of a row; no row may take its neighbour's bytes.
+TEST(RawImage, EveryRowPaddingKeepsThePixels)
+{
+    for (int width = 1; width <= 5; ++width) {
+        const QImage pattern = Pattern(width, 3);
+        const std::string bytes = EncodeRawImage(pattern);
+        EXPECT_EQ(bytes.size() % 4, 0u) << width;
+        EXPECT_EQ(RawImageView(Span(bytes)).convertToFormat(QImage::Format_RGB32), pattern) << width;
+    }
 }
 
 struct TBadCase {
@@ -91,9 +103,9 @@ const TBadCase BadCases[] = {
     {"NoWidth", [](std::string& b) { SetWord(b, 8, 0); }, "empty or too large"},
     {"NoHeight", [](std::string& b) { SetWord(b, 12, 0); }, "empty or too large"},
     {"HugeWidth", [](std::string& b) { SetWord(b, 8, 0xFFFFFFFF); }, "empty or too large"},
-    {"PixelsCut", [](std::string& b) { b.pop_back(); }, "instead of 140"},
-    {"PixelsOver", [](std::string& b) { b += "abcd"; }, "instead of 140"},
-    {"SizeBeyondPixels", [](std::string& b) { SetWord(b, 12, 6); }, "instead of 168"},
+    {"PixelsCut", [](std::string& b) { b.pop_back(); }, "instead of 120"},
+    {"PixelsOver", [](std::string& b) { b += "abcd"; }, "instead of 120"},
+    {"SizeBeyondPixels", [](std::string& b) { SetWord(b, 12, 6); }, "instead of 144"},
 };
 
 INSTANTIATE_TEST_SUITE_P(RawImage, RawImageBadBytes, testing::ValuesIn(BadCases),

@@ -34,11 +34,12 @@ TEST(EmbeddedPhotograph, HasExactlyTheDecodersPixelsAtBothDensities)
     const QImage dense = Decoded("board@2x.jpg");
     ASSERT_EQ(ordinary.size(), QSize(600, 300));
     ASSERT_EQ(dense.size(), QSize(1200, 600));
-    EXPECT_EQ(jpeg.Image().format(), QImage::Format_RGB32);
-    EXPECT_EQ(jpeg.Image(), ordinary) << "every pixel as decoding board.jpg gives it";
+    EXPECT_EQ(jpeg.Image().format(), QImage::Format_RGB888) << "three bytes a pixel";
+    EXPECT_EQ(jpeg.Image().convertToFormat(QImage::Format_RGB32), ordinary) << "every pixel as decoding board.jpg gives it";
     EXPECT_EQ(jpeg.Image().devicePixelRatio(), 1.0);
-    EXPECT_EQ(jpeg.HighDensityImage().format(), QImage::Format_RGB32);
-    EXPECT_EQ(jpeg.HighDensityImage(), dense) << "every pixel as decoding board@2x.jpg gives it";
+    EXPECT_EQ(jpeg.HighDensityImage().format(), QImage::Format_RGB888);
+    EXPECT_EQ(jpeg.HighDensityImage().convertToFormat(QImage::Format_RGB32), dense)
+        << "every pixel as decoding board@2x.jpg gives it";
     EXPECT_EQ(jpeg.HighDensityImage().devicePixelRatio(), 2.0);
     EXPECT_EQ(picture.Width(), 600);
     EXPECT_EQ(picture.Height(), 300);
