@@ -191,6 +191,9 @@ public:
     TCanvas& Canvas() { return *FCanvas; }
     // Called by the parent with its off-screen canvas.
     void PaintOn(TCanvas& parentCanvas);
+    // Whether the control reads the pixels beneath it while it paints: such a control is painted in
+    // one piece, one that only draws may be painted a band at a time.
+    virtual bool ReadsBeneath() const { return true; }
 
     void Invalidate() override;
     void Repaint() override;

@@ -60,12 +60,12 @@ void TWinControl::PaintTo(TBitmap& bitmap, double scale)
 
 QRect TWinControl::TPrivate::GraphicChildrenCover(QRect area, const QRect& client) const
 {
-    // A graphic child reads the pixels beneath it while it paints: the area grows until it holds
-    // every child it touches, as far as the child lies in the window.
+    // A graphic child that reads the pixels beneath it while it paints needs them all: the area
+    // grows until it holds every such child it touches, as far as the child lies in the window.
     for (bool grown = true; grown;) {
         grown = false;
         for (TControl* control : Controls) {
-            if (control->IsWindowed() || !control->Visible())
+            if (control->IsWindowed() || !control->Visible() || !static_cast<TGraphicControl*>(control)->ReadsBeneath())
                 continue;
             const QRect inside = ToQRect(control->BoundsRect()) & client;
             if (inside.intersects(area) && !area.contains(inside)) {

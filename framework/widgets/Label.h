@@ -32,6 +32,8 @@ public:
     TAccessibleRole AccessibleRole() const override { return arStaticText; }
     // The caption as a reader hears it: lines joined by a space, accelerator marks removed.
     std::string AccessibleName() const override;
+    // A label only draws over what lies beneath it.
+    bool ReadsBeneath() const override { return false; }
 
 protected:
     void Paint() override;

@@ -211,6 +211,39 @@ INSTANTIATE_TEST_SUITE_P(Placements, LabelPlacement, ::testing::Values(
     PlacementCase{"Middle", taLeftJustify, tlCenter, QRect(0, 35, 100, 30), QRect(0, 0, 360, 30)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A label that reads nothing beneath it may be painted a band at a time; one that says it reads
+// beneath is painted in one piece. Both must give the same pixels.
+class TOnePieceLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+    bool ReadsBeneath() const override { return true; }
+};
+
+TEST_F(LabelTest, PaintedInBandsItLooksAsPaintedInOnePiece)
+{
+    // Bands of a 400-pixel-wide panel are some 80 rows high: this label crosses two of their edges.
+    Panel->SetBounds(0, 0, 400, 300);
+    const auto dress = [](TLabel& label) {
+        label.SetAutoSize(false);
+        label.SetBounds(10, 40, 380, 200);
+        label.SetWordWrap(true);
+        label.SetAlignment(taCenter);
+        label.Font().SetSize(28);
+        label.Font().SetStyle(fsBold);
+        label.Font().SetColor(clBlack);
+        label.SetCaption("Every band of this label shows its own part of the text");
+    };
+    dress(*Label);
+    const QImage inBands = Render();
+    delete Label;
+    auto* onePiece = new TOnePieceLabel(Panel.get());
+    onePiece->SetParent(Panel.get());
+    dress(*onePiece);
+    const QImage whole = Render();
+    ASSERT_TRUE(HasInk(whole, QRect(10, 60, 380, 40)) && HasInk(whole, QRect(10, 150, 380, 40)));
+    EXPECT_EQ(inBands, whole);
+}
+
 TEST_F(LabelTest, MultiLineBlockAlignsEachLine)
 {
     Label->SetAutoSize(false);
