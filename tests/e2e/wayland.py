@@ -118,6 +118,29 @@ def checked_options(app):
     return [n.name for n in find_all(app, option)]
 
 
+def menu_open(app):
+    """The entries of an open menu of the main window: a closed menu's entries are not showing. Only
+    the main window is walked: walking into the file dialog's list makes Qt warn."""
+    def entry(n):
+        return (n.getRoleName() in ("menu item", "check box") and n.getState().contains(pyatspi.STATE_SHOWING)
+                and n.parent is not None and n.parent.getRoleName() == "popup menu")
+    return [n for main in top_windows(app, "Setup") for n in find_all(main, entry)]
+
+
+def press(app, *keys):
+    """Presses keys; after a menu's Alt key it waits for the menu before its letter. On Wayland a
+    menu opens as a popup that grabs the keyboard with the serial of the last key: a letter that
+    reaches the compositor after the program has opened the menu but before the compositor has
+    taken the popup's grab makes the compositor dismiss the popup, and the letter is lost. The
+    compositor is given time for the grab once the program shows the menu."""
+    if keys and keys[0].startswith("alt+"):
+        key(keys[0])
+        wait_for(lambda: menu_open(app), 5)
+        time.sleep(0.7)
+        keys = keys[1:]
+    key(*keys)
+
+
 def window_frames(app, title):
     return [n for n in find_all(app, lambda n: n.getRoleName() == "frame" and n.name == title)
             if n.getState().contains(pyatspi.STATE_VISIBLE)]
@@ -175,8 +198,9 @@ def pointer_and_popups():
         stop(process)
         return
     usb_expected = (board[0] + USB_POPUP[0], board[1] + USB_POPUP[1])
-    key("alt+s", "p")
-    time.sleep(0.5)
+    press(app, "alt+s", "p")
+    # The popup comes on screen when the compositor has drawn it: a busy machine takes longer.
+    wait_for(lambda: Shot().popup_corner(usb_expected), 5)
     usb_corner = Shot("wayland-usb-popup.png").popup_corner(usb_expected)
     check(near(usb_corner, usb_expected), "the menu opens the USB popup beside the board where X shows it (%s from the "
           "board, X: %s)" % (usb_corner and offset(usb_corner, board), USB_POPUP))
@@ -218,7 +242,7 @@ def pointer_and_popups():
 
     for what, keys, title in [("the About box", ("alt+h", "a"), "About Setup"),
                               ("the Open Settings dialog", ("alt+f", "o"), "Open Settings")]:
-        key(*keys)
+        press(app, *keys)
         # Only the program's windows are looked at: walking into the file dialog's list makes Qt warn.
         shown = wait_for(lambda: [n for n in top_windows(app, title) if n.getState().contains(pyatspi.STATE_ACTIVE)], 8)
         check(bool(shown), "%s opens from the keyboard and has the keyboard" % what)
@@ -229,7 +253,7 @@ def pointer_and_popups():
               "Esc closes %s" % what)
         check(Shot().popup_corner(mode_expected) is not None, "the pinned popup is still there after %s" % what)
 
-    key("alt+f", "e")
+    press(app, "alt+f", "e")
     expect_normal_end(process, "\"&Exit\" with a pinned popup ends the program with exit code 0")
     log.seek(0)
     said = log.read().decode(errors="replace").strip()
@@ -277,7 +301,7 @@ def keyboard_alone():
         ("Esc closes it", ("Escape",), []),
     ]
     for what, keys, expected in steps:
-        key(*keys)
+        press(app, *keys)
         if keys == ("Escape",) and not expected:
             # The compositor gives the keyboard to the main window once a closing window has gone.
             time.sleep(1.0)
@@ -286,7 +310,7 @@ def keyboard_alone():
         now = wait_for(lambda: checked_options(app) == expected and checked_options(app), 3) or checked_options(app)
         check(now == expected, "%s (checked: %s)" % (what, now))
 
-    key("alt+s", "w")
+    press(app, "alt+s", "w")
     boxes = wait_for(lambda: [n for n in find_all(app, lambda n: n.getRoleName() == "check box")
                               if n.getState().contains(pyatspi.STATE_SHOWING)], 5)
     check(len(boxes) == 4, "the menu opens the Wireless Disable popup with four check boxes (found %d)" % len(boxes))
@@ -301,9 +325,9 @@ def keyboard_alone():
 
     previous_and_next(app)
 
-    key("alt+s", "p")
+    press(app, "alt+s", "p")
     time.sleep(0.5)
-    key("alt+f", "e")
+    press(app, "alt+f", "e")
     expect_normal_end(process, "with popups open, \"&Exit\" from the keyboard ends the program with exit code 0")
 
 
