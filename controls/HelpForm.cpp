@@ -45,14 +45,8 @@ void THelpForm::BuildHeading()
     HelpLabel->SetParent(this);
     HelpLabel->SetAlign(alTop);
     HelpLabel->SetAlignment(taCenter);
-    // The whole font before the caption: each change on its own would measure the caption in a font
-    // it never shows.
-    TFont font;
-    font.SetName("Verdana");
-    font.SetSize(12);
-    font.SetStyle(fsBold);
-    font.SetColor(HelpLabel->Font().Color());
-    HelpLabel->Font().Assign(font);
+    // The font before the caption, so that the caption is measured in the font it shows.
+    HelpLabel->Font().SetFace("Verdana", 12, fsBold);
     HelpLabel->SetCaption("How to use this program");
 }
 

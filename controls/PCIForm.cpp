@@ -32,13 +32,7 @@ void TPCIForm::BuildMemo()
     PCIMemo->SetName("PCIMemo");
     PCIMemo->SetParent(this);
     PCIMemo->SetBounds(MemoBounds.Left, MemoBounds.Top, MemoBounds.Width(), MemoBounds.Height());
-    // The whole font at once, so that the memo takes only the font it shows.
-    TFont font;
-    font.SetName("Tahoma");
-    font.SetSize(10);
-    font.SetStyle(fsBold);
-    font.SetColor(PCIMemo->Font().Color());
-    PCIMemo->Font().Assign(font);
+    PCIMemo->Font().SetFace("Tahoma", 10, fsBold);
     PCIMemo->SetReadOnly(true);
     PCIMemo->SetScrollBars(ssVertical);
 }

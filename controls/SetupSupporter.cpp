@@ -106,13 +106,8 @@ void TSetupSupporter::BuildHeaderLabel(TForm* main)
     HeaderLabel->SetAlignment(taCenter);
     // A window narrower than the heading (a small screen at a large scale) shows it on two lines.
     HeaderLabel->SetWordWrap(true);
-    // The whole font at once: each change on its own would measure the label in a font it never shows.
-    TFont font;
-    font.SetName("Tahoma");
-    font.SetSize(18);
-    font.SetStyle(fsBold);
-    font.SetColor(clBlack);
-    HeaderLabel->Font().Assign(font);
+    HeaderLabel->Font().SetFace("Tahoma", 18, fsBold);
+    HeaderLabel->Font().SetColor(clBlack);
 }
 
 bool TSetupSupporter::BuildCardList(TForm* main, const std::string& cardName)

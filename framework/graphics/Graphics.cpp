@@ -46,6 +46,14 @@ void TFont::Assign(const TFont& other)
     Changed();
 }
 
+void TFont::SetFace(const std::string& name, int points, TFontStyles style)
+{
+    FName = name;
+    FSize = points;
+    FStyle = style;
+    Changed();
+}
+
 QFont TFont::ToQFont() const
 {
     QFont font(QString::fromStdString(FName));

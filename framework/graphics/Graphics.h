@@ -24,6 +24,9 @@ public:
     void SetColor(TColor color) { FColor = color; Changed(); }
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles style) { FStyle = style; Changed(); }
+    // Name, size and style in one change: whoever follows the font (a label measuring its text)
+    // then works once, with the font it shows, not once with each step on the way.
+    void SetFace(const std::string& name, int points, TFontStyles style);
     void Assign(const TFont& other);
 
     QFont ToQFont() const;
