@@ -62,7 +62,7 @@ def run_startup(build, program, runs, screens, accessibility=False, frame=False)
                              bare_span=float(cells[4]), main_span=float(cells[5])))
             continue
         names = ["bare_ms", "main_ms", "help_ms", "bare_kib", "main_kib", "bare_cpu", "main_cpu", "bare_libs",
-                 "main_libs"]
+                 "main_libs", "bare_second_ms"]
         rows.append(dict(screen=screen, **{name: float(value) for name, value in zip(names, cells[2:])}))
     return rows
 
@@ -91,8 +91,11 @@ def run_command_line(program, runs):
     return figures
 
 
-def verdict(ok):
-    return "met" if ok else "NOT MET"
+def verdict(ok, reference_ok=True):
+    """The verdict on a goal; where the bare Qt reference misses the same goal, it says so."""
+    if ok:
+        return "met"
+    return "NOT MET" if reference_ok else "NOT MET, bare Qt neither"
 
 
 def startup_rows(startup, label=""):
@@ -108,8 +111,10 @@ def startup_rows(startup, label=""):
         rows.append([f"  libraries mapped when shown{label}, {s['screen']}", f"{s['main_libs']:.0f}",
                      f"bare Qt {s['bare_libs']:.0f}", f"{s['main_libs'] / s['bare_libs']:.2f}", "(load-independent view)",
                      ""])
-        rows.append([f"help window after main{label}, {s['screen']}", f"{s['help_ms']:.0f} ms", f"{HELP_MS:.0f} ms",
-                     f"{s['help_ms'] / HELP_MS:.2f}", f"<= {HELP_MS:.0f} ms", verdict(s["help_ms"] <= HELP_MS)])
+        # The reference is a bare Qt window's second window, shown 100 ms after its main window.
+        rows.append([f"help window after main{label}, {s['screen']}", f"{s['help_ms']:.0f} ms",
+                     f"bare Qt second {s['bare_second_ms']:.0f} ms", f"{s['help_ms'] / HELP_MS:.2f}",
+                     f"<= {HELP_MS:.0f} ms", verdict(s["help_ms"] <= HELP_MS, s["bare_second_ms"] <= HELP_MS)])
         memory_ratio = s["main_kib"] / s["bare_kib"]
         rows.append([f"peak memory{label}, {s['screen']}", f"{s['main_kib'] / 1024:.1f} MiB",
                      f"bare Qt {s['bare_kib'] / 1024:.1f} MiB", f"{memory_ratio:.2f}", f"ratio <= {MEMORY_RATIO:.2f}",
@@ -122,7 +127,7 @@ def frame_rows(frames):
     for f in frames:
         rows.append([f"first complete frame after the map, {f['screen']}", f"{f['main_frame']:.1f} ms",
                      f"bare Qt {f['bare_frame']:.1f} ms", f"{f['main_frame'] / FRAME_MS:.2f}", "<= 16.7 ms",
-                     verdict(0 <= f["main_frame"] <= FRAME_MS)])
+                     verdict(0 <= f["main_frame"] <= FRAME_MS, 0 <= f["bare_frame"] <= FRAME_MS)])
         # How long the window showed something other than its final picture: 0 when the first
         # frame drawn was already the final one (nothing moved or was drawn again).
         rows.append([f"  first drawing to the last, {f['screen']}", f"{f['main_span']:.1f} ms",

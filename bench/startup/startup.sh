@@ -5,6 +5,8 @@
 #   screen  scale  bare_map_ms  main_map_ms  help_after_main_ms  bare_peak_kib  program_peak_kib
 #   bare_cpu_ms  main_cpu_ms (processor time of the main thread until its window was mapped)
 #   bare_libs  main_libs (shared libraries mapped by then)
+#   bare_second_ms (in separate starts of the bare window with --second: how long after its main
+#   window its second window came, the reference for the help window)
 # With STARTUP_FRAME=1 it reads the pixels of the main window as they are drawn instead, and
 # prints per screen:  screen  scale  bare_frame_ms  main_frame_ms  bare_span_ms  main_span_ms (the
 # first complete frame after the map, and how long after the first drawing the last came; the
@@ -56,7 +58,8 @@ measure_screen() {
     xdotool mousemove 0 0
 
     local bare_maps=() main_maps=() helps=() bare_peaks=() peaks=() bare_cpus=() main_cpus=()
-    local bare_libs=() main_libs=() bare_frames=() main_frames=() bare_spans=() main_spans=() out frame=()
+    local bare_libs=() main_libs=() bare_frames=() main_frames=() bare_spans=() main_spans=() bare_seconds=()
+    local out frame=()
     [ "${STARTUP_FRAME:-0}" = 1 ] && frame=(--frame)
     for _ in $(seq 1 "$runs"); do
         out=$(QT_SCALE_FACTOR=$scale "$watch" "${frame[@]}" 500 Bare -- "$bare")
@@ -77,6 +80,9 @@ measure_screen() {
         main_libs+=("$(awk '$1 == "libs" { print $2 }' <<<"$out")")
         main_frames+=("$(awk '$1 == "frame" { print $2 }' <<<"$out")")
         main_spans+=("$(awk '$1 == "frame_span" { print $2 }' <<<"$out")")
+        [ ${#frame[@]} -gt 0 ] && continue
+        out=$(QT_SCALE_FACTOR=$scale "$watch" 500 Bare "Bare second" -- "$bare" --second)
+        bare_seconds+=("$(awk -F'\t' '$1 == "map" { at[$2] = $3 } END { print at["Bare second"] - at["Bare"] }' <<<"$out")")
     done
     kill "$wm" "$xvfb" 2>/dev/null || true
     wait "$wm" "$xvfb" 2>/dev/null || true
@@ -86,11 +92,11 @@ measure_screen() {
             "$(frame_column "${main_frames[@]}")" "$(frame_column "${bare_spans[@]}")" "$(frame_column "${main_spans[@]}")"
         return
     fi
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" \
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" \
         "$(column "${bare_maps[@]}")" "$(column "${main_maps[@]}")" "$(column "${helps[@]}")" \
         "$(column "${bare_peaks[@]}")" "$(column "${peaks[@]}")" \
         "$(column "${bare_cpus[@]}")" "$(column "${main_cpus[@]}")" \
-        "$(column "${bare_libs[@]}")" "$(column "${main_libs[@]}")"
+        "$(column "${bare_libs[@]}")" "$(column "${main_libs[@]}")" "$(column "${bare_seconds[@]}")"
 }
 
 unset QT_QPA_PLATFORM
