@@ -11,6 +11,7 @@ clock move with it; the main thread's processor time and the count of libraries 
 
 import argparse
 import json
+import mmap
 import os
 import resource
 import statistics
@@ -91,6 +92,21 @@ def run_command_line(program, runs):
     return figures
 
 
+def first_touch_ms(mib=32):
+    """How long this machine takes to write once to each page of fresh memory: a first frame
+    writes every pixel of a window's new buffer (32 MiB at 3840x2160), and so does the X server
+    when it first reads it. The median of five tries."""
+    size = mib << 20
+    times = []
+    for _ in range(5):
+        with mmap.mmap(-1, size) as fresh:
+            start = time.perf_counter()
+            for offset in range(0, size, mmap.PAGESIZE):
+                fresh[offset] = 1
+            times.append((time.perf_counter() - start) * 1000)
+    return statistics.median(times)
+
+
 def verdict(ok, reference_ok=True):
     """The verdict on a goal; where the bare Qt reference misses the same goal, it says so."""
     if ok:
@@ -122,8 +138,9 @@ def startup_rows(startup, label=""):
     return rows
 
 
-def frame_rows(frames):
-    rows = []
+def frame_rows(frames, touch_ms):
+    rows = [["first write to 32 MiB of fresh memory (this machine)", f"{touch_ms:.1f} ms", "", "",
+             "(bounds the frames below)", ""]]
     for f in frames:
         rows.append([f"first complete frame after the map, {f['screen']}", f"{f['main_frame']:.1f} ms",
                      f"bare Qt {f['bare_frame']:.1f} ms", f"{f['main_frame'] / FRAME_MS:.2f}", "<= 16.7 ms",
@@ -217,7 +234,8 @@ def main():
         rows += startup_rows(run_startup(args.build, program, args.runs, args.screens, accessibility=True),
                              " (accessibility on)")
     if "frame" in parts:
-        rows += frame_rows(run_startup(args.build, program, max(3, args.runs // 2), args.screens, frame=True))
+        rows += frame_rows(run_startup(args.build, program, max(3, args.runs // 2), args.screens, frame=True),
+                           first_touch_ms())
     if "summary" in parts:
         rows += command_line_rows(run_command_line(program, 2 * args.runs + 1))
     if "figures" in parts:
