@@ -33,14 +33,13 @@ int main(int argc, char** argv)
     window.menuBar()->addMenu("&File");
     window.menuBar()->addMenu("&Help");
     window.showMaximized();
-
-    QLabel second("Instructions", &window, Qt::Window | Qt::WindowStaysOnTopHint);
-    second.setWindowTitle("Bare second");
-    second.setAlignment(Qt::AlignCenter);
-    if (argc > 1 && std::strcmp(argv[1], "--second") == 0)
-        QTimer::singleShot(100, &second, [&second, &window] {
-            second.resize(SecondWindowSize(window.screen()));
-            second.show();
-        });
+    // Built before its tick and shown at it, as the help window is.
+    if (argc > 1 && std::strcmp(argv[1], "--second") == 0) {
+        auto* second = new QLabel("Instructions", &window, Qt::Window | Qt::WindowStaysOnTopHint);
+        second->setWindowTitle("Bare second");
+        second->setAlignment(Qt::AlignCenter);
+        second->resize(SecondWindowSize(window.screen()));
+        QTimer::singleShot(100, second, [second] { second->show(); });
+    }
     return application.exec();
 }
