@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <iostream>
 
@@ -293,6 +294,31 @@ void TApplication::HandleCurrentException(TObject* sender)
         HandleException(sender, error);
     } catch (...) {
         HandleException(sender, Exception("An unknown error occurred."));
+    }
+}
+
+void TApplication::HandlePaintException(const std::exception& error)
+{
+    const std::string message = error.what();
+    if (!FPaintFaults.insert(message).second)
+        return;
+    QTimer::singleShot(0, FQtApplication.get(), [this, message] { HandleException(nullptr, Exception(message)); });
+}
+
+void CallGuardedPainting(const std::function<void()>& paint)
+{
+    try {
+        paint();
+    } catch (const std::exception& error) {
+        if (Application)
+            Application->HandlePaintException(error);
+        else
+            std::cerr << "Error: " << error.what() << std::endl;
+    } catch (...) {
+        if (Application)
+            Application->HandlePaintException(Exception("An unknown error occurred."));
+        else
+            std::cerr << "Error: An unknown error occurred." << std::endl;
     }
 }
 

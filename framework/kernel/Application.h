@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ public:
     // The standard error report: OnException when assigned, else a message box and stderr.
     void HandleException(TObject* sender, const std::exception& error);
     void HandleCurrentException(TObject* sender);
+    // A fault found while a window paints, reported through HandleException once the paint is
+    // over (a dialog opened inside a paint would paint recursively), and only the first time:
+    // a paint that fails fails again at every repaint.
+    void HandlePaintException(const std::exception& error);
     // A modal message box; a test answers it through the test seam instead.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // Whether a message box or another modal dialog (file, print) waits for the user now.
@@ -138,6 +143,7 @@ private:
     bool FTerminated = false;
     TMessageBoxHandler FMessageBoxHandler;
     int FMessageBoxesOpen = 0;
+    std::set<std::string> FPaintFaults;
     int FKeyboardActions = 0;
     TAnnouncementHandler FAnnouncementHandler;
     // Timers the system grants at most at once; negative for no limit.
@@ -180,6 +186,8 @@ extern TScreen* Screen;
 // standard handler, naming the sender; with no application object (before it exists or after it has
 // gone) the report goes to stderr. The call is abandoned either way and the program goes on.
 void CallGuarded(TObject* sender, const std::function<void()>& call);
+// CallGuarded for a paint: a fault is reported after the paint (TApplication::HandlePaintException).
+void CallGuardedPainting(const std::function<void()>& paint);
 
 TPoint GetCursorPos();
 

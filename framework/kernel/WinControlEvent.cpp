@@ -12,6 +12,10 @@ bool ForwardEvent(TWinControl* control, QWidget* widget, IBridge* bridge, QEvent
 {
     // An event whose handler failed counts as handled, so Qt does not act on it as well.
     bool handled = true;
+    if (event->type() == QEvent::Paint) {
+        CallGuardedPainting([&] { handled = control->QtEvent(widget, bridge, event) || bridge->BaseEvent(event); });
+        return handled;
+    }
     CallGuarded(control, [&] { handled = control->QtEvent(widget, bridge, event) || bridge->BaseEvent(event); });
     return handled;
 }

@@ -1,5 +1,6 @@
 #include "framework/kernel/Application.h"
 #include "framework/core/Exceptions.h"
+#include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
 #include "support/TestMain.h"
 #include "framework/kernel/TestSeam.h"
@@ -73,6 +74,54 @@ TEST(Exceptions, TheStandardReportGoesToOnExceptionWhenAssigned)
     EXPECT_EQ(reported, "Not enough timers available");
     EXPECT_EQ(reportedSender, &form);
     Application->OnException = nullptr;
+}
+
+// A control whose painting fails, as one drawing a broken picture would: with the same fault each
+// time, or with one numbered after the paint.
+class TFailingPaint : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    int Paints = 0;
+    bool Numbered = false;
+
+protected:
+    void Paint() override
+    {
+        ++Paints;
+        throw EInvalidGraphic(Numbered ? "Paint " + std::to_string(Paints) + " failed." : "The picture could not be decoded.");
+    }
+};
+
+TEST(Exceptions, AFaultWhilePaintingIsReportedAfterThePaintAndTheSameFaultOnce)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* control = new TFailingPaint(&form);
+    control->SetParent(&form);
+    control->SetBounds(10, 10, 50, 50);
+    std::vector<std::string> reports;
+    TestSeam::AnswerMessageBoxes([&](const std::string& text, const std::string&, unsigned) {
+        reports.push_back(text);
+        return IDOK;
+    });
+    form.Show();
+    RunLoopBriefly(30);
+    ASSERT_GE(control->Paints, 1);
+    EXPECT_EQ(reports, std::vector<std::string>{"The picture could not be decoded."});
+    for (int paint = 0; paint < 3; ++paint)
+        TestSeam::ClientWidget(&form)->repaint();
+    RunLoopBriefly(30);
+    EXPECT_EQ(reports.size(), 1u) << "a fault that every repaint meets is reported once";
+
+    control->Numbered = true;
+    const int paintsBefore = control->Paints;
+    TestSeam::ClientWidget(&form)->repaint();
+    ASSERT_GT(control->Paints, paintsBefore) << "the repaint ran";
+    EXPECT_EQ(reports.size(), 1u) << "nothing is reported from inside the paint";
+    RunLoopBriefly(30);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports.back(), "Paint " + std::to_string(paintsBefore + 1) + " failed.");
+    TestSeam::AnswerMessageBoxes(nullptr);
 }
 
 TEST(MessageBoxes, ATestHandlerAnswersInsteadOfTheUser)
