@@ -16,6 +16,9 @@ namespace {
 // A definition or a declaration is a few kilobytes; a photograph some hundreds.
 constexpr std::size_t LargestText = 1 << 20;
 constexpr std::size_t LargestPhotograph = 32 << 20;
+// A photograph is shown at its own size in the main window: one larger than a large screen only
+// costs memory and time. Its double-density rendering has exactly twice its width and height.
+constexpr unsigned long long LargestPhotographPixels = 4'000'000;
 
 std::span<const unsigned char> Bytes(const std::string& data)
 {
@@ -78,11 +81,13 @@ std::string TBoardFiles::DefinitionFault(const EReadError& error) const
 void TBoardFiles::Check() const
 {
     Declaration();
+    FormObject definition;
     try {
-        ParseFormDefinition(Definition());
+        definition = ParseFormDefinition(Definition());
     } catch (const EReadError& error) {
         throw Exception(DefinitionFault(error));
     }
+    CheckPhotographs(definition);
 }
 
 TBoardDeclaration TBoardFiles::Declaration() const
@@ -101,6 +106,32 @@ TBoardDeclaration TBoardFiles::Declaration() const
     }
 }
 
+void TBoardFiles::UsePhotograph(const std::string& name, const std::function<void()>& load) const
+{
+    try {
+        load();
+    } catch (const EInvalidGraphic& error) {
+        throw Exception("the photograph " + PathOf(name) + " cannot be used: " + error.what());
+    }
+}
+
+void TBoardFiles::CheckPhotographs(const FormObject& object) const
+{
+    for (const FormProperty& property : object.properties) {
+        if (property.name != "Picture" || property.value.kind != FormValue::Kind::String)
+            continue;
+        try {
+            TPicture picture;
+            LoadPhotograph(picture, property.value.text);
+        } catch (const Exception& error) {
+            throw Exception("Form definition " + PathOf(DefinitionName) + ", line " + std::to_string(property.line) +
+                            ": " + error.what());
+        }
+    }
+    for (const FormObject& child : object.children)
+        CheckPhotographs(child);
+}
+
 void TBoardFiles::LoadPhotograph(TPicture& picture, const std::string& name) const
 {
     if (Embedded()) {
@@ -110,16 +141,11 @@ void TBoardFiles::LoadPhotograph(TPicture& picture, const std::string& name) con
     // Only a file of the folder itself: the definition cannot reach elsewhere.
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         throw Exception("\"" + name + "\" is not the name of a file in the board folder " + FFolder);
-    const std::string data = Read(name, LargestPhotograph);
     auto jpeg = std::make_unique<TJPEGImage>();
-    try {
-        jpeg->LoadFromData(Bytes(data));
-    } catch (const std::exception& error) {
-        throw Exception("the photograph " + PathOf(name) + " cannot be used: " + error.what());
-    }
+    UsePhotograph(name, [&] { jpeg->LoadFromData(Bytes(Read(name, LargestPhotograph)), LargestPhotographPixels); });
     const std::string dense = DoubleDensityName(name);
     std::error_code error;
-    if (std::filesystem::is_regular_file(PathOf(dense), error))
-        jpeg->LoadHighDensityData(Bytes(Read(dense, LargestPhotograph)), 2);
+    if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(dense), error)))
+        UsePhotograph(dense, [&] { jpeg->LoadHighDensityData(Bytes(Read(dense, LargestPhotograph)), 2); });
     picture.SetGraphic(std::move(jpeg));
 }

@@ -2,9 +2,11 @@
 
 #include "board/BoardDeclaration.h"
 
+#include <functional>
 #include <string>
 
 class EReadError;
+struct FormObject;
 class TPicture;
 
 // Where a board of the family comes from: the program's own resources (ZT-CARRIER-X), or a folder
@@ -30,17 +32,20 @@ public:
     // A fault the form reader found in the definition, naming a folder's file: "Form definition
     // DIR/MainForm.dfm, line N: WHY" (the embedded board's message stays as the reader gives it).
     std::string DefinitionFault(const EReadError& error) const;
-    // Reads the declaration and the definition's syntax, before a window exists; throws Exception
-    // naming the file and the line.
+    // Reads the declaration, the definition's syntax and the photographs it names (both densities,
+    // decoded in full), before a window exists; throws Exception naming the file and the line.
     void Check() const;
     // The declaration: a folder's read and checked in full (BoardCheck.h), the embedded one only
     // read (the build checked it in full); throws Exception naming the file and the line.
     TBoardDeclaration Declaration() const;
     // Loads the photograph the definition names, with NAME@2x.jpg beside it for screens of twice
-    // the density when there is one; throws Exception naming the file when it cannot be used.
+    // the density when there is one; throws Exception naming the file when either cannot be used
+    // (broken, larger than 4 megapixels, or a rendering not exactly twice the photograph's size).
     void LoadPhotograph(TPicture& picture, const std::string& name) const;
 
 private:
+    void UsePhotograph(const std::string& name, const std::function<void()>& load) const;
+    void CheckPhotographs(const FormObject& object) const;
     std::string Read(const std::string& name, std::size_t limit) const;
 
     std::string FFolder;

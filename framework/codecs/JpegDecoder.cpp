@@ -17,7 +17,6 @@
 namespace {
 
 constexpr JDIMENSION MaxSide = 16384;
-constexpr unsigned long long MaxPixels = 100'000'000;
 // Real progressive files have about ten scans; a limit stops crafted files from re-scanning a huge image forever.
 constexpr int MaxScans = 256;
 
@@ -90,18 +89,19 @@ bool ChooseOutputColours(jpeg_decompress_struct& info, char* message)
     }
 }
 
-bool SizeAllowed(const jpeg_decompress_struct& info, char* message)
+bool SizeAllowed(const jpeg_decompress_struct& info, unsigned long long largestPixels, char* message)
 {
     const unsigned long long pixels = 1ULL * info.image_width * info.image_height;
-    if (info.image_width <= MaxSide && info.image_height <= MaxSide && pixels <= MaxPixels)
+    if (info.image_width <= MaxSide && info.image_height <= MaxSide && pixels <= largestPixels)
         return true;
     std::snprintf(message, JMSG_LENGTH_MAX, "it is too large (%u x %u pixels; at most %u per side and %llu in all)",
-                  info.image_width, info.image_height, MaxSide, MaxPixels);
+                  info.image_width, info.image_height, MaxSide, largestPixels);
     return false;
 }
 
 // Creates the decompressor, reads the header, checks it and starts decompression. False after a fault.
-bool StartDecoding(JpegDecoding& decoding, const unsigned char* data, unsigned long size)
+bool StartDecoding(JpegDecoding& decoding, const unsigned char* data, unsigned long size,
+                   unsigned long long largestPixels)
 {
     jpeg_decompress_struct& info = decoding.info;
     info.err = jpeg_std_error(&decoding.errors.manager);
@@ -114,7 +114,7 @@ bool StartDecoding(JpegDecoding& decoding, const unsigned char* data, unsigned l
     info.progress = &decoding.progress;
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
-    if (!SizeAllowed(info, decoding.errors.message) || !ChooseOutputColours(info, decoding.errors.message))
+    if (!SizeAllowed(info, largestPixels, decoding.errors.message) || !ChooseOutputColours(info, decoding.errors.message))
         return false;
     jpeg_start_decompress(&info);
     return true;
@@ -187,14 +187,14 @@ private:
 
 } // namespace
 
-QImage DecodeJpeg(const QByteArray& data)
+QImage DecodeJpeg(const QByteArray& data, unsigned long long largestPixels)
 {
     if (data.isEmpty())
         ThrowInvalid("there is no data");
     JpegDecoding decoding{};
     const TDecompressorGuard guard(decoding.info);
     if (!StartDecoding(decoding, reinterpret_cast<const unsigned char*>(data.constData()),
-                       static_cast<unsigned long>(data.size())))
+                       static_cast<unsigned long>(data.size()), largestPixels))
         ThrowInvalid(decoding.errors.message);
     QImage image(static_cast<int>(decoding.info.output_width), static_cast<int>(decoding.info.output_height),
                  QImage::Format_RGB32);

@@ -68,16 +68,17 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const
 
 namespace {
 
-QImage Decode(std::span<const unsigned char> data)
+QImage Decode(std::span<const unsigned char> data, unsigned long long largestPixels)
 {
-    return DecodeJpeg(QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+    return DecodeJpeg(QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())),
+                      largestPixels);
 }
 
 }
 
-void TJPEGImage::LoadFromData(std::span<const unsigned char> data)
+void TJPEGImage::LoadFromData(std::span<const unsigned char> data, unsigned long long largestPixels)
 {
-    FImage = Decode(data);
+    FImage = Decode(data, largestPixels);
 }
 
 void TJPEGImage::LoadDecoded(QImage image, QImage dense, int scale)
@@ -91,38 +92,28 @@ void TJPEGImage::LoadDecoded(QImage image, QImage dense, int scale)
     if (!dense.isNull())
         dense.setDevicePixelRatio(scale);
     FImage = std::move(image);
-    FHighDensityData.clear();
     FHighDensityScale = dense.isNull() ? 1 : scale;
     FHighDensity = std::move(dense);
 }
 
 void TJPEGImage::LoadHighDensityData(std::span<const unsigned char> data, int scale)
 {
-    FHighDensityData = scale >= 2 ? std::vector<unsigned char>(data.begin(), data.end()) : std::vector<unsigned char>();
-    FHighDensityScale = scale;
-    FHighDensity = QImage();
-}
-
-const QImage& TJPEGImage::HighDensityImage() const
-{
-    if (!FHighDensity.isNull() || FHighDensityData.empty())
-        return FHighDensity;
-    // Dropped first, so that a broken rendering is reported once and the picture is used after.
-    const std::vector<unsigned char> data = std::exchange(FHighDensityData, {});
-    QImage image = Decode(data);
-    if (image.size() != FImage.size() * FHighDensityScale)
-        throw EInvalidGraphic("The picture's high-density rendering is not " + std::to_string(FHighDensityScale)
+    if (scale < 2)
+        throw EInvalidGraphic("A high-density rendering needs at least two device pixels a pixel.");
+    // Larger than the exact size it must have is refused before its pixels are decoded.
+    QImage image = Decode(data, 1ULL * FImage.width() * FImage.height() * scale * scale);
+    if (image.size() != FImage.size() * scale)
+        throw EInvalidGraphic("The picture's high-density rendering is not " + std::to_string(scale)
                               + " times the picture's size.");
-    image.setDevicePixelRatio(FHighDensityScale);
+    image.setDevicePixelRatio(scale);
+    FHighDensityScale = scale;
     FHighDensity = std::move(image);
-    return FHighDensity;
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const
 {
-    const bool dense = !FHighDensityData.empty() || !FHighDensity.isNull();
-    if (dense && canvas.Scale() >= FHighDensityScale)
-        canvas.StretchDraw(rect, HighDensityImage());
+    if (!FHighDensity.isNull() && canvas.Scale() >= FHighDensityScale)
+        canvas.StretchDraw(rect, FHighDensity);
     else
         canvas.StretchDraw(rect, FImage);
 }
@@ -131,7 +122,6 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const
 {
     auto copy = std::make_unique<TJPEGImage>();
     copy->FImage = FImage;
-    copy->FHighDensityData = FHighDensityData;
     copy->FHighDensityScale = FHighDensityScale;
     copy->FHighDensity = FHighDensity;
     copy->SetTransparent(Transparent());

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/codecs/JpegDecoder.h"
 #include "framework/graphics/Canvas.h"
 
 #include <QImage>
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 // A picture that can draw itself onto a canvas: a bitmap or a decoded JPEG image.
 class TGraphic {
@@ -56,22 +56,22 @@ private:
     int FHeight = 0;
 };
 
-// A JPEG picture, decoded once when loaded, optionally with a rendering for high-density screens.
+// A JPEG picture, decoded when loaded, optionally with a rendering for high-density screens.
 class TJPEGImage : public TGraphic {
 public:
-    // Throws EInvalidGraphic when the data is not a complete, valid JPEG.
-    void LoadFromData(std::span<const unsigned char> data);
+    // Throws EInvalidGraphic when the data is not a complete, valid JPEG of at most largestPixels pixels.
+    void LoadFromData(std::span<const unsigned char> data, unsigned long long largestPixels = LargestJpegPixels);
     // Takes the picture as decoded before (the program's photographs are decoded when it is built),
     // and its rendering with scale device pixels per pixel, if not null. Throws EInvalidGraphic when
     // the picture is null or the rendering not exactly scale times its size; nothing changes then.
     void LoadDecoded(QImage image, QImage dense = QImage(), int scale = 2);
     // A rendering of the same picture with scale device pixels per pixel, drawn instead of the
-    // picture on canvases of that scale or more. It is decoded the first time such a canvas asks
-    // for it, so that ordinary screens never pay for it.
+    // picture on canvases of that scale or more. It is decoded here, so that a broken one is found
+    // when the picture is loaded and never while it is painted. Throws EInvalidGraphic when it is
+    // no valid JPEG or not exactly scale times the picture's size; nothing changes then.
     void LoadHighDensityData(std::span<const unsigned char> data, int scale);
-    // The decoded rendering; a null image when there is none. Throws EInvalidGraphic, once, when
-    // it is no valid JPEG or not exactly scale times the picture's size: it is then dropped.
-    const QImage& HighDensityImage() const;
+    // The rendering; a null image when there is none.
+    const QImage& HighDensityImage() const { return FHighDensity; }
     int Width() const override { return FImage.width(); }
     int Height() const override { return FImage.height(); }
     void Draw(TCanvas& canvas, const TRect& rect) const override;
@@ -80,7 +80,6 @@ public:
 
 private:
     QImage FImage;
-    mutable std::vector<unsigned char> FHighDensityData;
     int FHighDensityScale = 1;
-    mutable QImage FHighDensity;
+    QImage FHighDensity;
 };

@@ -120,7 +120,7 @@ std::vector<unsigned char> Resource(const char* name, std::size_t limit = SIZE_M
     return data;
 }
 
-TEST(HighDensityPicture, ABrokenRenderingIsReportedOnceAndThePictureDrawnInstead)
+TEST(HighDensityPicture, ABrokenRenderingIsRefusedWhenLoadedAndThePictureDrawnInstead)
 {
     const struct {
         const char* What;
@@ -129,14 +129,14 @@ TEST(HighDensityPicture, ABrokenRenderingIsReportedOnceAndThePictureDrawnInstead
     for (const auto& c : cases) {
         TJPEGImage jpeg;
         jpeg.LoadFromData(Resource("board.jpg"));
-        jpeg.LoadHighDensityData(c.Dense, Ratio);
+        EXPECT_THROW(jpeg.LoadHighDensityData(c.Dense, Ratio), EInvalidGraphic) << c.What;
+        EXPECT_TRUE(jpeg.HighDensityImage().isNull()) << c.What;
         TBitmap ordinary;
         ordinary.SetSize(600, 300);
-        EXPECT_NO_THROW(jpeg.Draw(ordinary.Canvas(), {0, 0, 600, 300})) << c.What << ": an ordinary screen never decodes it";
+        EXPECT_NO_THROW(jpeg.Draw(ordinary.Canvas(), {0, 0, 600, 300})) << c.What;
         TBitmap dense;
         dense.SetSize(600, 300, Ratio);
-        EXPECT_THROW(jpeg.Draw(dense.Canvas(), {0, 0, 600, 300}), EInvalidGraphic) << c.What;
-        EXPECT_NO_THROW(jpeg.Draw(dense.Canvas(), {0, 0, 600, 300})) << c.What << ": reported once";
+        EXPECT_NO_THROW(jpeg.Draw(dense.Canvas(), {0, 0, 600, 300})) << c.What << ": nothing is decoded while painting";
         int different = 0;
         for (int y = 0; y < dense.PixelHeight(); ++y)
             for (int x = 0; x < dense.PixelWidth(); ++x)

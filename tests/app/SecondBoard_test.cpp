@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,85 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFolder{"PhotographNoJpeg", "board.jpg", nullptr, "GIF89a, not a photograph",
                      {"DIR/MainForm.dfm, line 24", "the photograph DIR/board.jpg cannot be used"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The folder's photographs, broken in ways a copy or an export can break them.
+struct BrokenPhotograph {
+    const char* name;
+    const char* file;
+    std::function<void(const std::string& path)> breakIt;
+    std::vector<const char*> named;
+};
+
+// A JPEG whose header claims another size, so that decoding would need that many pixels.
+void ClaimSize(const std::string& path, int width, int height)
+{
+    std::string bytes = ReadFileContent(path, 32 << 20);
+    for (std::size_t at = 0; at + 9 < bytes.size(); ++at)
+        if (bytes[at] == '\xff' && (bytes[at + 1] == '\xc0' || bytes[at + 1] == '\xc2')) {
+            bytes[at + 5] = static_cast<char>(height >> 8);
+            bytes[at + 6] = static_cast<char>(height & 255);
+            bytes[at + 7] = static_cast<char>(width >> 8);
+            bytes[at + 8] = static_cast<char>(width & 255);
+            WriteFileAtomically(path, bytes);
+            return;
+        }
+    FAIL() << "no frame header in " << path;
+}
+
+void MakeFifo(const std::string& path)
+{
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+
+TEST(BoardFolderPhotographs, AreCheckedWholeBeforeAnyWindowEachFaultNamingTheFile)
+{
+    const BrokenPhotograph cases[] = {
+        {"the rendering for twice the density cut short", "board@2x.jpg",
+         [](const std::string& path) { WriteFileAtomically(path, ReadFileContent(path).substr(0, 4000)); },
+         {"DIR/MainForm.dfm, line 24", "the photograph DIR/board@2x.jpg cannot be used", "could not be decoded"}},
+        {"the rendering for twice the density of the wrong size", "board@2x.jpg",
+         [](const std::string& path) { std::filesystem::copy_file(SECOND_BOARD_FOLDER "/board.jpg", path,
+                                                                  std::filesystem::copy_options::overwrite_existing); },
+         {"the photograph DIR/board@2x.jpg cannot be used", "not 2 times the picture's size"}},
+        {"a photograph larger than a screen needs", "board.jpg",
+         [](const std::string& path) { ClaimSize(path, 3000, 3000); },
+         {"the photograph DIR/board.jpg cannot be used", "too large (3000 x 3000 pixels"}},
+        {"a rendering larger than twice the photograph", "board@2x.jpg",
+         [](const std::string& path) { ClaimSize(path, 8000, 8000); },
+         {"the photograph DIR/board@2x.jpg cannot be used", "too large"}},
+        {"a photograph that is a FIFO", "board.jpg", MakeFifo,
+         {"DIR/board.jpg cannot be read: it is not a regular file"}},
+        {"a rendering that is a FIFO", "board@2x.jpg", MakeFifo,
+         {"DIR/board@2x.jpg cannot be read: it is not a regular file"}},
+    };
+    for (const BrokenPhotograph& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temporary;
+        const std::string folder = Copied(temporary.path().toStdString() + "/board");
+        c.breakIt(folder + "/" + c.file);
+        try {
+            TBoardFiles(folder).Check();
+            ADD_FAILURE() << "the folder was accepted";
+        } catch (const Exception& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.find('\n'), std::string::npos) << "one line: " << message;
+            for (const char* part : c.named) {
+                std::string expected = part;
+                if (const std::size_t at = expected.find("DIR"); at != std::string::npos)
+                    expected.replace(at, 3, folder);
+                EXPECT_NE(message.find(expected), std::string::npos) << message << "\nlacks: " << expected;
+            }
+        }
+    }
+}
+
+TEST(BoardFolderPhotographs, AnIntactFolderPassesTheCheckWithItsRendering)
+{
+    QTemporaryDir temporary;
+    const std::string folder = Copied(temporary.path().toStdString() + "/board");
+    EXPECT_NO_THROW(TBoardFiles(folder).Check());
+}
 
 TEST(BoardFolder, ThatDoesNotExistIsNamed)
 {
