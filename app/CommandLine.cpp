@@ -2,7 +2,9 @@
 
 #include "app/BoardState.h"
 #include "framework/core/CommandLine.h"
+#include "framework/core/Strings.h"
 
+#include <fcntl.h>
 #include <iostream>
 
 namespace {
@@ -23,21 +25,26 @@ TStartRequest Finish(int exitCode, const std::string& output, const std::string&
     return request;
 }
 
-// Every error of the command line has one form: "Settings: WHAT: WHY."
+// The longest argument an error line repeats in full.
+constexpr std::size_t LongestNamedArgument = 80;
+
+// Every error of the command line has one form: "Settings: WHAT: WHY." What comes from outside
+// is printed so that it cannot steer the terminal.
 std::string ErrorLine(const std::string& what, const std::string& why)
 {
-    return std::string(ProgramName) + ": " + what + ": " + why + ".\n";
+    return std::string(ProgramName) + ": " + TerminalSafe(what) + ": " + TerminalSafe(why) + ".\n";
 }
 
+// A misused argument is named, cut short when long: its reason quotes the part that matters.
 TStartRequest UsageError(const std::string& what, const std::string& why)
 {
-    return Finish(UsageExitCode, "", ErrorLine(what, why) + "Try '" + ProgramName + " --help'.\n");
+    return Finish(UsageExitCode, "", ErrorLine(Shortened(what, LongestNamedArgument), why) + "Try '" + ProgramName + " --help'.\n");
 }
 
 // A board folder that cannot be used: "Settings: " and the message, which names the file and the line.
 std::string BoardErrorLine(const std::exception& error)
 {
-    return std::string(ProgramName) + ": " + error.what() + "\n";
+    return std::string(ProgramName) + ": " + TerminalSafe(error.what()) + "\n";
 }
 
 void DescribeOptions(TCommandLine& commandLine)
@@ -113,6 +120,10 @@ std::string Joined(const std::vector<std::string>& words)
 // when it cannot be read or is larger.
 bool ReadStandardInput(std::string& text)
 {
+    if (::fcntl(0, F_GETFD) == -1) {
+        std::cerr << ErrorLine("standard input", "it is closed");
+        return false;
+    }
     text.assign(LargestSettingsText + 1, '\0');
     std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(std::cin.gcount()));
@@ -214,11 +225,11 @@ int RunSummary(const TStartRequest& request, int&, char**)
         ApplyBoardOptions(model, options, showNothing);
         std::cout << model.SummaryText() << std::flush;
     } catch (const ESettingsError& error) {
-        std::cerr << (error.Place().empty() ? std::string(ProgramName) + ": " + error.what() + "\n"
+        std::cerr << (error.Place().empty() ? std::string(ProgramName) + ": " + TerminalSafe(error.what()) + "\n"
                                             : ErrorLine(error.Place(), error.Reason()));
         return UsageExitCode;
     } catch (const std::exception& error) {
-        std::cerr << ProgramName << ": " << error.what() << std::endl;
+        std::cerr << ProgramName << ": " << TerminalSafe(error.what()) << std::endl;
         return UsageExitCode;
     }
     return 0;

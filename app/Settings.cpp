@@ -5,9 +5,11 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/PlatformChoice.h"
+#include "framework/core/Strings.h"
 #include "framework/kernel/TerminationSignals.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -23,9 +25,22 @@ bool DisplayAvailable()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// A relative path given at start is read from the working folder: when that folder has been
+// deleted, nothing relative can be found.
+bool WorkingFolderUsable(const TStartRequest& request)
+{
+    const auto relative = [](const std::string& path) { return !path.empty() && path != "-" && path.front() != '/'; };
+    if (!relative(request.File) && !relative(request.BoardFolder))
+        return true;
+    std::error_code error;
+    if (!std::filesystem::current_path(error).empty() && !error)
+        return true;
+    std::cerr << "Settings: " << TerminalSafe(relative(request.File) ? request.File : request.BoardFolder)
+              << ": the working folder it is relative to cannot be found (" << error.message() << ")." << std::endl;
+    return false;
 }
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const TStartRequest request = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (request.Kind == TStartRequest::skFinish) {
@@ -33,6 +48,8 @@ int main(int argc, char** argv)
         std::cerr << request.ErrorOutput;
         return request.ExitCode;
     }
+    if (!WorkingFolderUsable(request))
+        return 1;
     if (request.Kind == TStartRequest::skSummary)
         return RunSummary(request, argc, argv);
     if (!CheckRequestedBoard(request))
@@ -61,7 +78,7 @@ int main(int argc, char** argv)
         else
             application.CreateForm(MainForm, RequestedBoard(request));
     } catch (const std::exception& error) {
-        std::cerr << "Settings cannot start: " << error.what() << std::endl;
+        std::cerr << "Settings cannot start: " << TerminalSafe(error.what()) << std::endl;
         application.MessageBox(std::string("Settings cannot start.\n\n") + error.what(), "Setup", MB_OK | MB_ICONERROR);
         return 1;
     }
@@ -72,4 +89,19 @@ int main(int argc, char** argv)
         MainForm->OpenSettingsFileReporting(request.File);
     }
     return application.Run();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    // Whatever escapes the program's own reports still ends it with one line, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "Settings: " << TerminalSafe(error.what()) << std::endl;
+    } catch (...) {
+        std::cerr << "Settings: an unknown error occurred." << std::endl;
+    }
+    return 1;
 }

@@ -130,3 +130,36 @@ std::string StripAccelChars(std::string_view caption)
     }
     return shown;
 }
+
+std::string TerminalSafe(std::string_view text)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string safe;
+    safe.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        // C1 controls arrive in UTF-8 as C2 80 to C2 9F; some terminals obey them as escapes too.
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
+            safe += std::string("\\x") + Digits[byte >> 4] + Digits[byte & 15];
+        } else if (c1) {
+            const auto code = static_cast<unsigned char>(text[++i]);
+            safe += std::string("\\x") + Digits[code >> 4] + Digits[code & 15];
+        } else {
+            safe += text[i];
+        }
+    }
+    return safe;
+}
+
+std::string Shortened(std::string_view text, std::size_t longest)
+{
+    if (text.size() <= longest)
+        return std::string(text);
+    std::size_t cut = longest;
+    // Never between the bytes of one UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}

@@ -54,3 +54,8 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view se
 std::vector<std::string> SplitLines(std::string_view text);
 // A caption as shown: "&&" becomes "&" and a single "&" (which marks the accelerator) is dropped.
 std::string StripAccelChars(std::string_view caption);
+// Text from outside (a file's content, a command line) made safe to print on a terminal: control
+// characters, which could start an escape sequence, are shown as \xHH; line breaks and tabs stay.
+std::string TerminalSafe(std::string_view text);
+// The text cut to at most longest characters, with "..." in place of the rest.
+std::string Shortened(std::string_view text, std::size_t longest);

@@ -182,5 +182,48 @@ with tempfile.TemporaryDirectory() as folder:
         check(result.returncode == code, "%s ends with %d" % (what, code), result)
         check(result.stdout == "" and result.stderr.startswith(line), "%s says %r" % (what, line), result)
 
+# Files that are not what they claim, and a working folder that is gone: one line each, no hang,
+# no crash, nothing raw from the file on the terminal.
+with tempfile.TemporaryDirectory() as folder:
+    fifo = os.path.join(folder, "pipe.ztsettings")
+    os.mkfifo(fifo)
+    expect(["--summary", fifo], 2, stderr_has="Settings: %s: the file cannot be read: it is not a regular file" % fifo)
+    escaping = os.path.join(folder, "escaping.ini")
+    with open(escaping, "w") as f:
+        f.write("[options]\nusb-lane = 1\x1b]0;owned\x07\x1b[2J\n")
+    result = expect(["--summary", escaping], 2)
+    check("\x1b" not in result.stderr and "\x07" not in result.stderr and "\\x1B]0;owned\\x07" in result.stderr,
+          "an escape sequence from a settings file reaches the terminal as text", result)
+    long_value = "v" * 100000
+    result = expect(["--summary", "--set", "usb-lane=" + long_value], 2)
+    check(len(result.stderr) < 400, "a long --set value is not printed in full", result)
+    result = subprocess.run([PROGRAM, "--summary", "-"], capture_output=True, text=True, timeout=60, stdin=None,
+                            preexec_fn=lambda: os.close(0))
+    check(result.returncode == 2 and result.stderr == "Settings: standard input: it is closed.\n",
+          "a closed standard input is named as such", result)
+    # The board folder's double-density photograph cut short: refused before any window, at any scale.
+    cut_dense = os.path.join(folder, "cutdense")
+    shutil.copytree(SECOND, cut_dense)
+    dense = os.path.join(cut_dense, "board@2x.jpg")
+    with open(dense, "rb") as f:
+        head = f.read(4000)
+    with open(dense, "wb") as f:
+        f.write(head)
+    result = subprocess.run([PROGRAM, "--board", cut_dense], capture_output=True, text=True, timeout=60,
+                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_SCALE_FACTOR="2"))
+    check(result.returncode == 1 and len(result.stderr.splitlines()) == 1
+          and "the photograph %s cannot be used" % dense in result.stderr,
+          "a cut double-density photograph ends the start with one line naming it", result)
+    gone = os.path.join(folder, "gone")
+    os.mkdir(gone)
+    for arguments in (["--summary", "relative.ini"], ["relative.ini"], ["--summary", "--board", "relative"]):
+        result = subprocess.run(["sh", "-c", 'cd "$1" && rmdir "$1" && shift && exec "$@"', "sh", gone, PROGRAM,
+                                 *arguments], capture_output=True, text=True, timeout=60,
+                                env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
+        check(result.returncode == 1 and len(result.stderr.splitlines()) == 1
+              and "the working folder it is relative to cannot be found" in result.stderr,
+              "Settings %s from a deleted working folder says so in one line" % " ".join(arguments), result)
+        os.mkdir(gone)
+
 print("%d failure(s)" % len(failures))
 sys.exit(1 if failures else 0)

@@ -191,6 +191,33 @@ INSTANTIATE_TEST_SUITE_P(Captions, StripAccel, ::testing::Values(
     AccelCase{"plain", "plain"},
     AccelCase{"end&", "end&"}));
 
+
+TEST(TerminalSafe, ShowsControlCharactersAsCodesAndKeepsTheRest)
+{
+    const struct {
+        std::string Text;
+        std::string Shown;
+    } cases[] = {
+        {"plain text, line\nand\ttab", "plain text, line\nand\ttab"},
+        {"\x1b]0;owned\x07title", "\\x1B]0;owned\\x07title"},
+        {"\x1b[2J\rcleared", "\\x1B[2J\\x0Dcleared"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"del\x7f", "del\\x7F"},
+        {"c1 \xc2\x9b" "31m", "c1 \\x9B31m"},
+        {"\xc2\xa0 and \xc3\xa9 stay", "\xc2\xa0 and \xc3\xa9 stay"},
+        {"cut at the end \xc2", "cut at the end \xc2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TerminalSafe(c.Text), c.Shown) << c.Text;
+}
+
+TEST(Shortened, CutsLongTextWithoutSplittingACharacter)
+{
+    EXPECT_EQ(Shortened("short", 10), "short");
+    EXPECT_EQ(Shortened("exactly10!", 10), "exactly10!");
+    EXPECT_EQ(Shortened(std::string(100000, 'v'), 40), std::string(40, 'v') + "...");
+    EXPECT_EQ(Shortened("ab\xc3\xa9" "cd", 3), "ab...");
+}
 }
 
 int main(int argc, char** argv)
