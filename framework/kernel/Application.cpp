@@ -5,6 +5,7 @@
 #include "framework/kernel/DisplayGuard.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/LayerCast.h"
+#include "framework/core/Strings.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/ScreenReaderKeys.h"
 #include "framework/qt/QtBridge.h"
@@ -282,7 +283,7 @@ void TApplication::HandleException(TObject* sender, const std::exception& error)
         OnException(sender, error);
         return;
     }
-    std::cerr << "Error: " << error.what() << std::endl;
+    std::cerr << "Error: " << TerminalSafe(error.what()) << std::endl;
     MessageBox(error.what(), "Error", MB_OK | MB_ICONERROR);
 }
 
