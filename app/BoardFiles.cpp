@@ -85,17 +85,18 @@ void TBoardFiles::Check() const
     }
 }
 
-TBoardDeclaration TBoardFiles::Declaration() const
+const TBoardDeclaration& TBoardFiles::Declaration() const
 {
+    if (*FDeclaration)
+        return **FDeclaration;
     const std::string text = Read(DeclarationName, LargestText);
     const std::string source = std::string("Board declaration ") + PathOf(DeclarationName);
     try {
         // The embedded declaration is compiled in and passed the full check when the program was
         // built (resources/CheckBoard.cpp): trying all its states again at every start would cost
         // time for an answer that cannot change, so it is only read.
-        if (Embedded())
-            return ReadBoardDeclaration(text, source);
-        return LoadBoardDeclaration(text, source);
+        *FDeclaration = Embedded() ? ReadBoardDeclaration(text, source) : LoadBoardDeclaration(text, source);
+        return **FDeclaration;
     } catch (const EBoardDeclaration& error) {
         throw Exception(error.what());
     }

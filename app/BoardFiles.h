@@ -2,6 +2,8 @@
 
 #include "board/BoardDeclaration.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class EReadError;
@@ -34,8 +36,9 @@ public:
     // naming the file and the line.
     void Check() const;
     // The declaration: a folder's read and checked in full (BoardCheck.h), the embedded one only
-    // read (the build checked it in full); throws Exception naming the file and the line.
-    TBoardDeclaration Declaration() const;
+    // read (the build checked it in full); throws Exception naming the file and the line. Read once:
+    // later calls, on this object or a copy of it, give what the first one read.
+    const TBoardDeclaration& Declaration() const;
     // Loads the photograph the definition names, with NAME@2x.jpg beside it for screens of twice
     // the density when there is one; throws Exception naming the file when it cannot be used.
     void LoadPhotograph(TPicture& picture, const std::string& name) const;
@@ -44,4 +47,6 @@ private:
     std::string Read(const std::string& name, std::size_t limit) const;
 
     std::string FFolder;
+    // The declaration once read, shared by the copies.
+    std::shared_ptr<std::optional<TBoardDeclaration>> FDeclaration = std::make_shared<std::optional<TBoardDeclaration>>();
 };

@@ -27,7 +27,7 @@ bool DisplayAvailable()
 
 int main(int argc, char** argv)
 {
-    const TStartRequest request = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    TStartRequest request = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (request.Kind == TStartRequest::skFinish) {
         std::cout << request.Output;
         std::cerr << request.ErrorOutput;

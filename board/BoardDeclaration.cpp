@@ -466,7 +466,8 @@ private:
     }
 
     // A settings file must tell the values apart and read them whole: no two share a word (read in
-    // any letter case), and none holds a comment's mark.
+    // any letter case), none holds a comment's mark, and none starts or ends with a blank, which the
+    // reader trims.
     void CheckWords(const TOptionDeclaration& option) const
     {
         const auto lower = [](std::string text) {
@@ -477,9 +478,12 @@ private:
         };
         for (std::size_t v = 0; v < option.Values.size(); ++v) {
             // A settings file reads "; " and "# " after a value as a comment.
-            if (option.Values[v].Word.find_first_of(";#") != std::string::npos)
+            const std::string& word = option.Values[v].Word;
+            const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+            if (word.find_first_of(";#") != std::string::npos || (!word.empty() && (blank(word.front()) || blank(word.back()))))
                 Fail(option.Values[v].Line, "the item " + Quoted(option.Values[v].Caption) +
-                                                " needs a \"word\" for settings files: a word holds no ; or #");
+                                                " needs a \"word\" for settings files: a word holds no ; or # and "
+                                                "neither starts nor ends with a blank");
             for (std::size_t w = 0; w < v; ++w)
                 if (lower(option.Values[w].Word) == lower(option.Values[v].Word))
                     Fail(option.Values[v].Line, "the items " + Quoted(option.Values[w].Caption) + " and " +
