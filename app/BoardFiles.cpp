@@ -90,17 +90,18 @@ void TBoardFiles::Check() const
     CheckPhotographs(definition);
 }
 
-TBoardDeclaration TBoardFiles::Declaration() const
+const TBoardDeclaration& TBoardFiles::Declaration() const
 {
+    if (*FDeclaration)
+        return **FDeclaration;
     const std::string text = Read(DeclarationName, LargestText);
     const std::string source = std::string("Board declaration ") + PathOf(DeclarationName);
     try {
         // The embedded declaration is compiled in and passed the full check when the program was
         // built (resources/CheckBoard.cpp): trying all its states again at every start would cost
         // time for an answer that cannot change, so it is only read.
-        if (Embedded())
-            return ReadBoardDeclaration(text, source);
-        return LoadBoardDeclaration(text, source);
+        *FDeclaration = Embedded() ? ReadBoardDeclaration(text, source) : LoadBoardDeclaration(text, source);
+        return **FDeclaration;
     } catch (const EBoardDeclaration& error) {
         throw Exception(error.what());
     }
@@ -141,11 +142,17 @@ void TBoardFiles::LoadPhotograph(TPicture& picture, const std::string& name) con
     // Only a file of the folder itself: the definition cannot reach elsewhere.
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         throw Exception("\"" + name + "\" is not the name of a file in the board folder " + FFolder);
+    // The check before the window decoded it already; the copy shares its pixels.
+    if (const auto known = FPhotographs->find(name); known != FPhotographs->end()) {
+        picture.SetGraphic(known->second->Clone());
+        return;
+    }
     auto jpeg = std::make_unique<TJPEGImage>();
     UsePhotograph(name, [&] { jpeg->LoadFromData(Bytes(Read(name, LargestPhotograph)), LargestPhotographPixels); });
     const std::string dense = DoubleDensityName(name);
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(PathOf(dense), error)))
         UsePhotograph(dense, [&] { jpeg->LoadHighDensityData(Bytes(Read(dense, LargestPhotograph)), 2); });
+    (*FPhotographs)[name] = jpeg->Clone();
     picture.SetGraphic(std::move(jpeg));
 }

@@ -3,10 +3,14 @@
 #include "board/BoardDeclaration.h"
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 class EReadError;
 struct FormObject;
+class TGraphic;
 class TPicture;
 
 // Where a board of the family comes from: the program's own resources (ZT-CARRIER-X), or a folder
@@ -36,11 +40,13 @@ public:
     // decoded in full), before a window exists; throws Exception naming the file and the line.
     void Check() const;
     // The declaration: a folder's read and checked in full (BoardCheck.h), the embedded one only
-    // read (the build checked it in full); throws Exception naming the file and the line.
-    TBoardDeclaration Declaration() const;
+    // read (the build checked it in full); throws Exception naming the file and the line. Read once:
+    // later calls, on this object or a copy of it, give what the first one read.
+    const TBoardDeclaration& Declaration() const;
     // Loads the photograph the definition names, with NAME@2x.jpg beside it for screens of twice
     // the density when there is one; throws Exception naming the file when either cannot be used
     // (broken, larger than 4 megapixels, or a rendering not exactly twice the photograph's size).
+    // Each is decoded once: later loads, on this object or a copy of it, share its pixels.
     void LoadPhotograph(TPicture& picture, const std::string& name) const;
 
 private:
@@ -49,4 +55,9 @@ private:
     std::string Read(const std::string& name, std::size_t limit) const;
 
     std::string FFolder;
+    // The declaration once read, shared by the copies.
+    std::shared_ptr<std::optional<TBoardDeclaration>> FDeclaration = std::make_shared<std::optional<TBoardDeclaration>>();
+    // The folder's photographs once decoded, by name, shared by the copies.
+    std::shared_ptr<std::map<std::string, std::shared_ptr<const TGraphic>>> FPhotographs =
+        std::make_shared<std::map<std::string, std::shared_ptr<const TGraphic>>>();
 };

@@ -169,12 +169,13 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
     // Every value is checked here against the board's declaration, so a misspelt one is reported
     // as misuse; the last of a key counts.
     if (!request.Assignments.empty()) {
-        TBoardDeclaration board;
         try {
-            board = RequestedBoard(request).Declaration();
+            request.Board = RequestedBoard(request);
+            request.Board->Declaration();
         } catch (const std::exception& error) {
             return Finish(1, "", BoardErrorLine(error));
         }
+        const TBoardDeclaration& board = request.Board->Declaration();
         TBoardOptions scratch = TBoardOptions::StartOf(board);
         for (const std::string& assignment : request.Assignments) {
             try {
@@ -237,16 +238,19 @@ int RunSummary(const TStartRequest& request, int&, char**)
 
 TBoardFiles RequestedBoard(const TStartRequest& request)
 {
+    if (request.Board)
+        return *request.Board;
     return request.BoardFolder.empty() ? TBoardFiles() : TBoardFiles(request.BoardFolder);
 }
 
-bool CheckRequestedBoard(const TStartRequest& request)
+bool CheckRequestedBoard(TStartRequest& request)
 {
     // The embedded board is checked by its tests; its start pays for nothing here.
     if (request.BoardFolder.empty())
         return true;
     try {
-        RequestedBoard(request).Check();
+        request.Board = RequestedBoard(request);
+        request.Board->Check();
         return true;
     } catch (const std::exception& error) {
         std::cerr << BoardErrorLine(error);

@@ -2,6 +2,7 @@
 
 #include "app/BoardFiles.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct TStartRequest {
     std::vector<std::string> Assignments;
     // The folder of another board of the family (--board DIR); empty for the embedded board.
     std::string BoardFolder;
+    // The board once its declaration was read, to check --set values or before the window opens:
+    // the rest of the start takes the declaration from it instead of reading and checking it again.
+    std::optional<TBoardFiles> Board;
     int ExitCode = 0;
     std::string Output;
     std::string ErrorOutput;
@@ -34,9 +38,11 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 // 1 with one line naming the file and the line when the board folder's declaration cannot be used.
 int RunSummary(const TStartRequest& request, int& argc, char** argv);
 
-// The board the request names: the embedded board, or the one in its board folder.
+// The board the request names: the embedded board, or the one in its board folder; the request's
+// Board when it has been read already.
 TBoardFiles RequestedBoard(const TStartRequest& request);
 // Checks the requested board folder before a window or a display is looked for: its declaration
 // and its definition's syntax (TBoardFiles::Check); nothing for the embedded board. Returns true,
-// or prints "Settings: " and the message naming the file and the line and returns false.
-bool CheckRequestedBoard(const TStartRequest& request);
+// or prints "Settings: " and the message naming the file and the line and returns false. Keeps the
+// checked board in the request's Board.
+bool CheckRequestedBoard(TStartRequest& request);

@@ -42,7 +42,7 @@ bool WorkingFolderUsable(const TStartRequest& request)
 
 int Run(int argc, char** argv)
 {
-    const TStartRequest request = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    TStartRequest request = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (request.Kind == TStartRequest::skFinish) {
         std::cout << request.Output;
         std::cerr << request.ErrorOutput;

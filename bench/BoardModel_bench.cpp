@@ -32,6 +32,46 @@ void LoadAndCheckTheBoard(benchmark::State& state)
 }
 BENCHMARK(LoadAndCheckTheBoard)->Unit(benchmark::kMicrosecond);
 
+// The largest declaration the limits let through and the check can try (board/README.md): 32 banks
+// that all take a press, two radio groups of 64 items (4096 combinations) whose switches read back
+// as other items, and 32 rules of 32 lines that act on most items and keep the other group as it is.
+std::string LargestDeclaration()
+{
+    const auto radio = [](const std::string& id) {
+        std::string text = "  radio " + id + " control " + id + "Radios caption \"" + id + "\"\n";
+        for (int i = 0; i < 64; ++i) {
+            text += "    item i" + std::to_string(i);
+            for (int s = 0; s < 6; ++s)
+                text += " " + std::to_string(s + 1) + ((i >> (5 - s)) & 1 ? " = OFF" : " = ON");
+            text += "\n";
+        }
+        return text;
+    };
+    const auto bank = [](int b) {
+        return "bank B" + std::to_string(b) + " switches 32 popup R" + std::to_string(b) + " title \"B\" press\n";
+    };
+    std::string text = "board LARGEST\n" + bank(0) + radio("a") + bank(1) + radio("b");
+    for (int b = 2; b < 32; ++b)
+        text += bank(b);
+    for (int r = 0; r < 32; ++r) {
+        const std::string keep = "b = i" + std::to_string(r);
+        text += "rule R" + std::to_string(r) + "\n";
+        for (int i = 0; i < 29; ++i)
+            text += "  when a = i" + std::to_string(i) + "\n";
+        text += "  if " + keep + "\n  set " + keep + "\n  say \"Kept.\"\n";
+    }
+    return text;
+}
+
+// What a start with the largest board folder the limits allow pays for its check, once.
+void LoadAndCheckTheLargestBoard(benchmark::State& state)
+{
+    const std::string text = LargestDeclaration();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadBoardDeclaration(text, "Largest.rules"));
+}
+BENCHMARK(LoadAndCheckTheLargestBoard)->Unit(benchmark::kMillisecond);
+
 // One click that makes a rule act: slot 1 to mSATA selects Type 2, and back.
 void ChooseWithARule(benchmark::State& state)
 {

@@ -7,7 +7,15 @@
 
 namespace {
 
-constexpr int MostSwitches = 32;
+// What a declaration may hold: many times what a board of the family needs, and little enough that
+// reading it and trying its rules (BoardCheck.h) stay well under a second however it is written.
+constexpr int MostSwitches = 32;       // per bank
+constexpr std::size_t MostBanks = 32;
+constexpr std::size_t MostOptions = 64;
+constexpr std::size_t MostBankOptions = 16;
+constexpr std::size_t MostItems = 64;  // per radio group
+constexpr std::size_t MostRules = 32;
+constexpr std::size_t MostRuleLines = 32; // "when", "if", "set", "say" and "refuse" lines of one rule
 
 bool Digits(const std::string& text, std::size_t longest)
 {
@@ -38,6 +46,7 @@ struct TWrittenRule {
     std::string PressBank;
     std::vector<std::pair<std::vector<TWrittenCondition>, std::string>> Sentences;
     std::vector<int> SentenceLines;
+    std::size_t Lines = 0;
 };
 
 class TDeclarationReader {
@@ -62,6 +71,13 @@ private:
     [[noreturn]] void Fail(int line, const std::string& message) const
     {
         throw EBoardDeclaration(FSource + ", line " + std::to_string(line) + ": " + message + ".");
+    }
+
+    // Refuses the statement that would hold one more than `most`.
+    void Limit(int line, std::size_t count, std::size_t most, const std::string& what) const
+    {
+        if (count >= most)
+            Fail(line, "too many " + what + " (at most " + std::to_string(most) + ")");
     }
 
     static std::string Quoted(const std::string& text)
@@ -190,8 +206,9 @@ private:
         TBankDeclaration bank;
         bank.Id = Name(s, "the switch bank's name");
         bank.Line = s.Line;
-        if (FBoard.FindBank(bank.Id) >= 0)
+        if (FBankIds.count(bank.Id))
             Fail(s.Line, "the bank " + Quoted(bank.Id) + " is declared twice");
+        Limit(s.Line, FBoard.Banks.size(), MostBanks, "banks");
         const auto attributes = Attributes(s, {"switches", "popup", "title"}, {"press"}, 2);
         for (const char* key : {"switches", "popup", "title"})
             if (!Has(attributes, key))
@@ -203,7 +220,9 @@ private:
         bank.Popup = attributes.at("popup");
         bank.Title = attributes.at("title");
         bank.Press = Has(attributes, "press");
+        FBankIds[bank.Id] = static_cast<int>(FBoard.Banks.size());
         FBoard.Banks.push_back(bank);
+        FBankOptions = 0;
         FOption = -1;
         FRule = -1;
     }
@@ -217,8 +236,10 @@ private:
         option.Id = Name(s, "the option's name");
         option.Line = s.Line;
         option.Bank = static_cast<int>(FBoard.Banks.size()) - 1;
-        if (FBoard.FindOption(option.Id) >= 0)
+        if (FOptionIds.count(option.Id))
             Fail(s.Line, "the option " + Quoted(option.Id) + " is declared twice");
+        Limit(s.Line, FBoard.Options.size(), MostOptions, "options");
+        Limit(s.Line, FBankOptions, MostBankOptions, "options in the bank " + Quoted(FBoard.Banks.back().Id));
         const bool check = option.Kind == TOptionDeclaration::okCheck;
         const auto attributes = check ? Attributes(s, {"control", "caption", "group", "start"}, {}, 2)
                                       : Attributes(s, {"control", "caption", "start"}, {}, 2);
@@ -228,15 +249,18 @@ private:
         option.Control = attributes.at("control");
         option.Caption = attributes.at("caption");
         option.Group = Has(attributes, "group") ? attributes.at("group") : "";
-        for (const TOptionDeclaration& other : FBoard.Options)
-            if (other.Control == option.Control)
-                Fail(s.Line, "the control " + Quoted(option.Control) + " already shows the option " +
-                                 Quoted(other.Id) + " (line " + std::to_string(other.Line) + ")");
+        if (const auto other = FControls.find(option.Control); other != FControls.end())
+            Fail(s.Line, "the control " + Quoted(option.Control) + " already shows the option " +
+                             Quoted(FBoard.Options[other->second].Id) + " (line " +
+                             std::to_string(FBoard.Options[other->second].Line) + ")");
         if (check)
             option.Values = {TOptionValue{"off", {}, 0, "off"}, TOptionValue{"on", {}, 0, "on"}};
         FStarts.push_back(Has(attributes, "start") ? attributes.at("start") : "");
+        FOption = static_cast<int>(FBoard.Options.size());
+        FOptionIds[option.Id] = FOption;
+        FControls[option.Control] = FOption;
         FBoard.Options.push_back(option);
-        FOption = static_cast<int>(FBoard.Options.size()) - 1;
+        ++FBankOptions;
     }
 
     void ReadValue(const TStatement& s)
@@ -256,6 +280,7 @@ private:
                 Fail(s.Line, "\"item\" takes the item's caption first");
             if (FBoard.FindValue(FOption, s.Tokens[1].Text) >= 0)
                 Fail(s.Line, "the item " + Quoted(s.Tokens[1].Text) + " is declared twice");
+            Limit(s.Line, option.Values.size(), MostItems, "items in the radio group " + Quoted(option.Id));
             option.Values.push_back({s.Tokens[1].Text, {}, s.Line, s.Tokens[1].Text});
             value = &option.Values.back();
             next = 2;
@@ -319,9 +344,9 @@ private:
         rule.Line = s.Line;
         if (s.Tokens.size() != 2)
             Fail(s.Line, "\"rule\" takes only the rule's name");
-        for (const TRuleDeclaration& other : FBoard.Rules)
-            if (other.Name == rule.Name)
-                Fail(s.Line, "the rule " + Quoted(rule.Name) + " is declared twice");
+        if (!FRuleNames.insert(rule.Name).second)
+            Fail(s.Line, "the rule " + Quoted(rule.Name) + " is declared twice");
+        Limit(s.Line, FBoard.Rules.size(), MostRules, "rules");
         FBoard.Rules.push_back(rule);
         FWritten.emplace_back();
         FRule = static_cast<int>(FBoard.Rules.size()) - 1;
@@ -344,6 +369,7 @@ private:
         if (FRule < 0)
             Fail(s.Line, "\"" + keyword + "\" stands outside a rule");
         TWrittenRule& rule = FWritten[FRule];
+        Limit(s.Line, rule.Lines++, MostRuleLines, "lines in the rule " + Quoted(FBoard.Rules[FRule].Name));
         if (keyword == "refuse") {
             if (s.Tokens.size() != 2 || !s.Tokens[1].Quoted)
                 Fail(s.Line, "\"refuse\" takes the reason in quotes");
@@ -404,10 +430,9 @@ private:
                 Fail(option.Line, "the start value " + Quoted(FStarts[o]) + " is not a value of " + Quoted(option.Id));
         }
         for (const TBankDeclaration& bank : FBoard.Banks)
-            for (const TOptionDeclaration& option : FBoard.Options)
-                if (option.Control == bank.Id)
-                    Fail(option.Line, "the control " + Quoted(option.Control) + " is the bank declared on line " +
-                                          std::to_string(bank.Line));
+            if (const auto option = FControls.find(bank.Id); option != FControls.end())
+                Fail(FBoard.Options[option->second].Line, "the control " + Quoted(bank.Id) +
+                                                              " is the bank declared on line " + std::to_string(bank.Line));
         CheckSwitchClaims();
     }
 
@@ -441,7 +466,8 @@ private:
     }
 
     // A settings file must tell the values apart and read them whole: no two share a word (read in
-    // any letter case), and none holds a comment's mark.
+    // any letter case), none holds a comment's mark, and none starts or ends with a blank, which the
+    // reader trims.
     void CheckWords(const TOptionDeclaration& option) const
     {
         const auto lower = [](std::string text) {
@@ -452,9 +478,12 @@ private:
         };
         for (std::size_t v = 0; v < option.Values.size(); ++v) {
             // A settings file reads "; " and "# " after a value as a comment.
-            if (option.Values[v].Word.find_first_of(";#") != std::string::npos)
+            const std::string& word = option.Values[v].Word;
+            const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+            if (word.find_first_of(";#") != std::string::npos || (!word.empty() && (blank(word.front()) || blank(word.back()))))
                 Fail(option.Values[v].Line, "the item " + Quoted(option.Values[v].Caption) +
-                                                " needs a \"word\" for settings files: a word holds no ; or #");
+                                                " needs a \"word\" for settings files: a word holds no ; or # and "
+                                                "neither starts nor ends with a blank");
             for (std::size_t w = 0; w < v; ++w)
                 if (lower(option.Values[w].Word) == lower(option.Values[v].Word))
                     Fail(option.Values[v].Line, "the items " + Quoted(option.Values[w].Caption) + " and " +
@@ -480,9 +509,10 @@ private:
 
     TOptionCondition Resolve(const TWrittenCondition& written) const
     {
-        const int option = FBoard.FindOption(written.Option);
-        if (option < 0)
+        const auto found = FOptionIds.find(written.Option);
+        if (found == FOptionIds.end())
             Fail(written.Line, "the rule names the unknown option " + Quoted(written.Option));
+        const int option = found->second;
         const int value = FBoard.FindValue(option, written.Value);
         if (value < 0)
             Fail(written.Line, Quoted(written.Value) + " is not a value of the option " + Quoted(written.Option));
@@ -517,9 +547,10 @@ private:
             if (written.Sentences.empty())
                 Fail(rule.Line, name + " says nothing (a \"say\" line)");
             if (!written.PressBank.empty()) {
-                rule.PressBank = FBoard.FindBank(written.PressBank);
-                if (rule.PressBank < 0)
+                const auto bank = FBankIds.find(written.PressBank);
+                if (bank == FBankIds.end())
                     Fail(rule.WhenLines.front(), name + " names the unknown bank " + Quoted(written.PressBank));
+                rule.PressBank = bank->second;
                 if (!FBoard.Banks[rule.PressBank].Press)
                     Fail(rule.WhenLines.front(), "the bank " + Quoted(written.PressBank) + " takes no press");
             }
@@ -584,6 +615,10 @@ private:
     TBoardDeclaration FBoard;
     std::vector<std::string> FStarts;
     std::vector<TWrittenRule> FWritten;
+    // Names already declared, with their index, so that each statement finds them at once.
+    std::map<std::string, int> FBankIds, FOptionIds, FControls;
+    std::set<std::string> FRuleNames;
+    std::size_t FBankOptions = 0; // options of the last bank
     int FOption = -1;
     int FRule = -1;
 };

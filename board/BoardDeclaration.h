@@ -98,7 +98,9 @@ struct TBoardDeclaration {
     int RuleUnsettling(const std::vector<int>& values) const;
 };
 
-// Reads a declaration, checking its syntax, its names and how the options claim the switches.
+// Reads a declaration, checking its syntax, its names, its size (at most 32 banks, 64 options, 16 in
+// a bank, 64 items in a radio group, 32 rules of 32 lines; board/README.md) and how the options claim
+// the switches.
 // Throws EBoardDeclaration naming the source and the line. The rules' interplay is checked by
 // LoadBoardDeclaration (BoardCheck.h).
 TBoardDeclaration ReadBoardDeclaration(const std::string& text, const std::string& source);

@@ -8,6 +8,17 @@ struct TBoardModel::TRun {
     std::vector<int> ChangedBy; // per option: -2 unchanged, -1 by the choice itself, else the rule
 };
 
+// What the model looks up at every step, found once from the declaration: each bank's options,
+// each option's switches and the rules that a value or a press makes act, in the declared order.
+struct TBoardModel::TIndex {
+    std::vector<std::vector<int>> BankOptions;          // per bank
+    std::vector<std::vector<int>> Switches;             // per option, lowest number first
+    std::vector<std::vector<std::vector<int>>> WhenRules; // per option and value: once per "when" it meets
+    std::vector<std::vector<int>> PressRules;           // per bank
+
+    explicit TIndex(const TBoardDeclaration& board);
+};
+
 namespace {
 
 std::string JoinedBy(const std::vector<std::string>& parts, const std::string& separator)
@@ -30,8 +41,27 @@ std::vector<int> SwitchesOf(const TOptionDeclaration& option)
 
 }
 
+TBoardModel::TIndex::TIndex(const TBoardDeclaration& board)
+    : BankOptions(board.Banks.size()), PressRules(board.Banks.size())
+{
+    for (std::size_t o = 0; o < board.Options.size(); ++o) {
+        const TOptionDeclaration& option = board.Options[o];
+        BankOptions.at(option.Bank).push_back(static_cast<int>(o));
+        Switches.push_back(SwitchesOf(option));
+        WhenRules.emplace_back(option.Values.size());
+    }
+    for (std::size_t r = 0; r < board.Rules.size(); ++r) {
+        const TRuleDeclaration& rule = board.Rules[r];
+        for (const TOptionCondition& when : rule.When)
+            WhenRules.at(when.Option).at(when.Value).push_back(static_cast<int>(r));
+        if (rule.PressBank >= 0)
+            PressRules.at(rule.PressBank).push_back(static_cast<int>(r));
+    }
+}
+
 TBoardModel::TBoardModel(TBoardDeclaration declaration)
-    : FDeclaration(std::make_shared<const TBoardDeclaration>(std::move(declaration)))
+    : FDeclaration(std::make_shared<const TBoardDeclaration>(std::move(declaration))),
+      FIndex(std::make_shared<const TIndex>(*FDeclaration))
 {
     for (const TOptionDeclaration& option : FDeclaration->Options)
         FValues.push_back(option.Start);
@@ -41,13 +71,9 @@ TBoardModel::TBoardModel(TBoardDeclaration declaration)
 std::string TBoardModel::BankValue(int bank) const
 {
     std::string value(FDeclaration->Banks.at(bank).Switches, '0');
-    for (std::size_t o = 0; o < FValues.size(); ++o) {
-        const TOptionDeclaration& option = FDeclaration->Options[o];
-        if (option.Bank != bank)
-            continue;
-        for (const TSwitchSetting& setting : option.Values[FValues[o]].Switches)
+    for (int o : FIndex->BankOptions[bank])
+        for (const TSwitchSetting& setting : FDeclaration->Options[o].Values[FValues[o]].Switches)
             value[setting.Switch - 1] = setting.On ? '1' : '0';
-    }
     return value;
 }
 
@@ -69,29 +95,26 @@ TBoardChange TBoardModel::Press(int bank)
     // The bank is read once, before any of its options changes.
     const std::string read = BankValue(bank);
     std::vector<std::pair<int, int>> readBack;
-    for (std::size_t o = 0; o < FValues.size(); ++o) {
-        const TOptionDeclaration& option = FDeclaration->Options[o];
-        if (option.Bank != bank)
-            continue;
+    for (int o : FIndex->BankOptions[bank]) {
         unsigned long index = 0;
-        for (int number : SwitchesOf(option))
+        for (int number : FIndex->Switches[o])
             index = index * 2 + (read[number - 1] == '1' ? 1 : 0);
-        if (index < option.Values.size())
-            readBack.emplace_back(static_cast<int>(o), static_cast<int>(index));
+        if (index < FDeclaration->Options[o].Values.size())
+            readBack.emplace_back(o, static_cast<int>(index));
     }
     for (const auto& [option, value] : readBack)
         Set(option, value, -1, run);
-    for (std::size_t r = 0; r < FDeclaration->Rules.size(); ++r)
-        if (FDeclaration->Rules[r].PressBank == bank)
-            Fire(static_cast<int>(r), -1, run);
+    for (int rule : FIndex->PressRules[bank])
+        Fire(rule, -1, run);
     return run.Change;
 }
 
 void TBoardModel::Reset(const std::vector<int>& values)
 {
     FValues = values;
+    // What a sentence describes counts only while it says something; Fire gives it anew.
     for (TSentence& sentence : FSentences)
-        sentence = {"", std::vector<bool>(FValues.size(), false)};
+        sentence.Text.clear();
 }
 
 void TBoardModel::Set(int option, int value, int rule, TRun& run)
@@ -120,10 +143,8 @@ void TBoardModel::Set(int option, int value, int rule, TRun& run)
     const std::string after = BankValue(bank);
     if (after != before)
         run.Change.Steps.push_back({TBoardStep::bsBank, bank, 0, after, rule});
-    for (std::size_t r = 0; r < board.Rules.size(); ++r)
-        for (const TOptionCondition& when : board.Rules[r].When)
-            if (when.Option == option && when.Value == value)
-                Fire(static_cast<int>(r), option, run);
+    for (int r : FIndex->WhenRules[option][value])
+        Fire(r, option, run);
 }
 
 void TBoardModel::Fire(int rule, int trigger, TRun& run)

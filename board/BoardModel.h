@@ -66,6 +66,7 @@ private:
         std::vector<bool> Describes; // per option: a change to it makes the sentence untrue
     };
     struct TRun;
+    struct TIndex;
 
     void Set(int option, int value, int rule, TRun& run);
     void Fire(int rule, int trigger, TRun& run);
@@ -73,6 +74,7 @@ private:
     const TRuleSentence* SentenceFor(const TRuleDeclaration& rule, const std::vector<int>& values) const;
 
     std::shared_ptr<const TBoardDeclaration> FDeclaration;
+    std::shared_ptr<const TIndex> FIndex;
     std::vector<int> FValues;
     std::vector<TSentence> FSentences;
 };

@@ -79,6 +79,20 @@ TEST_F(BoardFolder, HoldingTheEmbeddedDeclarationGivesWhatTheProgramReads)
     EXPECT_EQ(read.Rules.size(), 3u);
 }
 
+// A board folder's declaration is read and checked once, by whichever copy asks first: the file
+// replaced afterwards by one that cannot be used changes nothing for them.
+TEST_F(BoardFolder, IsReadOnceForEveryCopy)
+{
+    const std::string folder = Folder(ReadFileContent(SECOND_BOARD_FOLDER "/Board.rules"));
+    const TBoardFiles files(folder);
+    const TBoardFiles copy = files;
+    EXPECT_EQ(copy.Declaration().Board, "TEST-SUPPLY");
+    Folder("board TEST-SUPPLY\nno bank\n");
+    EXPECT_EQ(&files.Declaration(), &copy.Declaration());
+    EXPECT_EQ(files.Declaration().Board, "TEST-SUPPLY");
+    EXPECT_THROW(TBoardFiles(folder).Declaration(), Exception);
+}
+
 // Rules that undo each other are seen only by trying them: the text reads well, yet a folder holding
 // it is refused, both when the window is about to open (Check) and by the declaration itself.
 TEST_F(BoardFolder, WhoseRulesUndoEachOtherIsRefusedNamingTheFileAndTheLine)

@@ -1,7 +1,12 @@
 #include "app/CommandLine.h"
+#include "framework/core/Files.h"
 #include "support/TestMain.h"
 
+#include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +146,39 @@ TEST(CommandLine, ABoardFolderIsTakenAndItsOwnKeysAndWordsAreChecked)
         EXPECT_EQ(request.ExitCode, c.exitCode) << c.line;
         EXPECT_EQ(request.ErrorOutput, c.line);
     }
+}
+
+// A start reads and checks a board folder's declaration once: what the --set values were checked
+// against, or what was checked before the window opens, is what the rest of the start uses. The
+// file is spoilt in between, so a second reading would be refused.
+TEST(CommandLine, ABoardFolderIsReadAndCheckedOnceAtStart)
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString();
+    std::filesystem::copy(SECOND_BOARD_FOLDER, folder, std::filesystem::copy_options::recursive);
+    const std::string rules = folder + "/Board.rules";
+    const std::string good = ReadFileContent(rules);
+    const auto spoil = [&rules] { WriteFileAtomically(rules, "board TEST-SUPPLY\nno bank\n"); };
+
+    TStartRequest summary = Parse({"--summary", "--board", folder, "--set", "volts=24", "--set", "fan=on"});
+    ASSERT_EQ(summary.Kind, TStartRequest::skSummary) << summary.ErrorOutput;
+    spoil();
+    std::ostringstream output;
+    std::streambuf* const standardOutput = std::cout.rdbuf(output.rdbuf());
+    int argc = 1;
+    const int exitCode = RunSummary(summary, argc, nullptr);
+    std::cout.rdbuf(standardOutput);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output.str(), "Supply: switch 1 ON, switch 2 OFF; Voltage: 24 V\nCooling: switch 1 ON; Fan on\n");
+
+    WriteFileAtomically(rules, good);
+    TStartRequest window = Parse({"--board", folder});
+    ASSERT_TRUE(CheckRequestedBoard(window));
+    spoil();
+    EXPECT_EQ(RequestedBoard(window).Declaration().Board, "TEST-SUPPLY");
+    // A request of its own reads the spoilt file and refuses it.
+    TStartRequest again = Parse({"--board", folder});
+    EXPECT_FALSE(CheckRequestedBoard(again));
 }
 
 }

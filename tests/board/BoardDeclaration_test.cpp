@@ -200,6 +200,59 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeclaration{"RuleNamedTwice", Banks + Rule + Rule, "line 17: the rule \"LoudNeedsTwelve\" is declared twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Rules that answer the same change may set one option two ways only when their "if" lines
+// exclude each other, so that they never act together.
+TEST(Declaration, TakesRulesSettingOneOptionTwoWaysOnlyInStatesThatExcludeEachOther)
+{
+    const std::string byFan = "rule LoudWithFan\n  when mode = Loud\n  if fan = on\n  set volts = \"12 V\"\n"
+                              "  say \"Loud with the fan: 12 V.\"\n"
+                              "rule LoudWithoutFan\n  when mode = Loud\n  if fan = off\n  set volts = \"5 V\"\n"
+                              "  say \"Loud without the fan: 5 V.\"\n";
+    try {
+        const TBoardDeclaration board = LoadBoardDeclaration(Banks + byFan, "test");
+        TBoardModel model(board);
+        model.Choose(1, 1);
+        model.Choose(2, 1);
+        EXPECT_EQ(model.Value(0), 1);
+        model.Choose(1, 0);
+        model.Choose(2, 0);
+        model.Choose(0, 1);
+        model.Choose(2, 1);
+        EXPECT_EQ(model.Value(0), 0);
+    } catch (const EBoardDeclaration& error) {
+        ADD_FAILURE() << error.what();
+    }
+    try {
+        LoadBoardDeclaration(Banks + Replaced(byFan, "if fan = off", "if fan = on"), "test");
+        ADD_FAILURE() << "accepted";
+    } catch (const EBoardDeclaration& error) {
+        EXPECT_NE(std::string(error.what()).find("line 21: the rules \"LoudWithFan\" and \"LoudWithoutFan\" contradict"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+// A caption without a "word" is the value's word in settings files, where it stands alone after
+// "KEY=": what the settings reader takes for a comment or trims away cannot stand in it.
+class RefusedWords : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedWords, AreRefusedNamingTheItem)
+{
+    const std::string caption = GetParam();
+    try {
+        LoadBoardDeclaration(Replaced(Banks, "item Quiet 1", "item \"" + caption + "\" 1"), "test.rules");
+        FAIL() << "accepted";
+    } catch (const EBoardDeclaration& error) {
+        EXPECT_NE(std::string(error.what()).find("test.rules, line 11: the item \"" + caption + "\" needs a \"word\""),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedWords,
+                         ::testing::Values("Quiet #1", "Quiet#1", "#Quiet", "Quiet ;1", "Quiet;1", ";Quiet", " Quiet",
+                                           "Quiet ", "\tQuiet", "Quiet\t", "Quiet\r"));
+
 TEST(Declaration, RefusesMoreCombinationsThanItCanTry)
 {
     std::string text = "board X\nbank B switches 32 popup R title \"B\"\n";

@@ -160,6 +160,60 @@ INSTANTIATE_TEST_SUITE_P(
         RuleRow{"ChoosingTheStartValueChangesNothing", {}, {"slot2", "mPCIe"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A press reads its bank back before its rules act, so that a rule's "if" sees what the press read.
+// "tone" sets its switch against the binary order: a press reads High back as Low, and Low as High.
+const std::string PressReadBack = R"(board PRESS
+bank ToneDips switches 1 popup ToneRing title "Tone" press
+  radio tone control ToneRadios caption "Tone"
+    item High 1 = ON
+    item Low  1 = OFF
+bank VolumeDips switches 1 popup VolumeRing title "Volume"
+  radio volume control VolumeRadios caption "Volume"
+    item Loud  1 = OFF
+    item Quiet 1 = ON
+rule LowIsQuiet
+  when press ToneDips
+  if tone = Low
+  set volume = Quiet
+  say "Low tones are played quietly."
+)";
+
+struct PressRow {
+    const char* name;
+    std::vector<int> start; // tone, volume
+    std::vector<std::string> steps;
+};
+
+class PressRules : public ::testing::TestWithParam<PressRow> {};
+
+TEST_P(PressRules, ActOnWhatThePressReadBack)
+{
+    const TBoardDeclaration board = LoadBoardDeclaration(PressReadBack, "press.rules");
+    TBoardModel model(board);
+    model.Reset(GetParam().start);
+    const TBoardChange change = model.Press(board.FindBank("ToneDips"));
+    EXPECT_TRUE(change.Fault.empty()) << change.Fault;
+    std::vector<std::string> lines;
+    for (const TBoardStep& step : change.Steps) {
+        const std::string bank = step.Kind == TBoardStep::bsOption ? "" : board.Banks[step.Index].Id;
+        switch (step.Kind) {
+        case TBoardStep::bsOption: lines.push_back(board.Describe({step.Index, step.Value})); break;
+        case TBoardStep::bsBank: lines.push_back(bank + " " + step.Text); break;
+        case TBoardStep::bsOpenPopup: lines.push_back("open " + bank); break;
+        case TBoardStep::bsSentence: lines.push_back(bank + " says " + step.Text); break;
+        }
+    }
+    EXPECT_EQ(lines, GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Small, PressRules,
+    ::testing::Values(PressRow{"HighReadAsLowMakesTheRuleAct", {0, 0},
+                               {"tone = Low", "ToneDips 0", "volume = Quiet", "VolumeDips 1", "open VolumeDips",
+                                "VolumeDips says Low tones are played quietly."}},
+                      PressRow{"LowReadAsHighKeepsTheRuleQuiet", {1, 0}, {"tone = High", "ToneDips 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Rules, IgnoreValuesAndBanksOutOfRange)
 {
     TBoardModel model(Declared());
