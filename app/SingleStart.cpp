@@ -24,9 +24,10 @@ std::string SingleStartKey(const std::string& boardFolder)
     return key + ".board-" + hex;
 }
 
-std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile, const std::string& boardFolder)
+std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile, const std::string& boardFolder,
+                                                  const std::string& display)
 {
-    auto instance = std::make_unique<TSingleInstance>(SingleStartKey(boardFolder));
+    auto instance = std::make_unique<TSingleInstance>(SingleStartKey(boardFolder), display);
     if (instance->HandOver(settingsFile))
         return nullptr;
     instance->Serve([](const std::string& file) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -65,13 +66,32 @@ std::vector<std::string> SearchDirectories()
 // Only root and this user may be able to change what is loaded from a place.
 bool Trusted(const struct stat& status)
 {
-    return !(status.st_mode & S_IWOTH) && (status.st_uid == 0 || status.st_uid == geteuid());
+    return !(status.st_mode & (S_IWGRP | S_IWOTH)) && (status.st_uid == 0 || status.st_uid == geteuid());
 }
 
+// A folder above a trusted one may also be root's with the sticky bit (as /tmp is): others may add
+// entries to it but cannot rename or remove this user's, and the next folder down is checked.
+bool TrustedAbove(const struct stat& status)
+{
+    return Trusted(status) || (status.st_uid == 0 && (status.st_mode & S_ISVTX));
+}
+
+// The directory, really, and every folder above it up to the root.
 bool TrustedDirectory(const std::string& path)
 {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved))
+        return false;
+    std::string folder = resolved;
     struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && Trusted(status);
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || !Trusted(status))
+        return false;
+    while (folder != "/") {
+        folder.erase(std::max<size_t>(folder.rfind('/'), 1));
+        if (stat(folder.c_str(), &status) != 0 || !TrustedAbove(status))
+            return false;
+    }
+    return true;
 }
 
 // The file's real path when it, and the directory it really lies in, are trusted.

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +22,12 @@ namespace {
 
 constexpr int ConnectTimeoutMs = 1000;
 constexpr int AnswerTimeoutMs = 3000;
+// Without a free descriptor a waiting caller cannot be taken; the listener rests this long
+// instead of being woken again at once by the same caller.
+constexpr int BackOffMs = 250;
+// A lock file that another copy removes and makes anew at the moment this one locks it is tried
+// again, a few times.
+constexpr int LockAttempts = 5;
 // A plain request, or "open\n" followed by an absolute path and a NUL.
 const std::string RaiseRequest = "raise\n";
 const std::string OpenRequest = "open\n";
@@ -75,12 +83,49 @@ void SetTimeout(int socket, int option, int milliseconds)
     ::setsockopt(socket, SOL_SOCKET, option, &timeout, sizeof timeout);
 }
 
-// Whether the other end of a connected socket runs as this user.
-bool PeerIsThisUser(int socket)
+// The lock file at path, locked by this process, or -1 when another copy holds it. The file
+// locked is the one at the path: a copy that ends removes its lock file while it still holds it,
+// and a start that had opened that file before must not count it as its own.
+int Lock(const std::string& path)
 {
-    ucred credentials {};
-    socklen_t size = sizeof credentials;
-    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::geteuid();
+    for (int attempt = 0; attempt < LockAttempts; ++attempt) {
+        const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        if (file < 0)
+            return -1;
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+            ::close(file);
+            return -1;
+        }
+        struct stat held {}, named {};
+        if (::fstat(file, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return file;
+        ::close(file);
+    }
+    return -1;
+}
+
+// Removes the file at path only when it is the one open as file (another copy may own the path now).
+void RemoveIfSame(const std::string& path, int file)
+{
+    struct stat held {}, named {};
+    if (::fstat(file, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlink(path.c_str());
+}
+
+// An X display without its screen and without a "unix" host: "unix:1.0" is ":1".
+std::string XServer(std::string display)
+{
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos)
+        return display;
+    const std::size_t dot = display.find('.', colon);
+    if (dot != std::string::npos)
+        display.erase(dot);
+    if (display.compare(0, colon, "unix") == 0)
+        display.erase(0, colon);
+    return display;
 }
 
 // A blocking connection to the socket at path (within the connect timeout), or -1.
@@ -110,16 +155,6 @@ bool SendAll(int socket, const std::string& bytes)
             return false;
         sent += static_cast<std::size_t>(count);
     }
-    return true;
-}
-
-// Whether a running copy listens on the socket, whether or not it answers yet.
-bool Reachable(const std::string& path)
-{
-    const int socket = Connect(path);
-    if (socket < 0)
-        return false;
-    ::close(socket);
     return true;
 }
 
@@ -162,7 +197,16 @@ std::string TSingleInstance::SessionDisplay(const std::string& platform, const c
         return "";
     if (waylandDisplay && *waylandDisplay)
         return waylandDisplay;
-    return xDisplay ? xDisplay : "";
+    return xDisplay ? XServer(xDisplay) : "";
+}
+
+std::optional<uid_t> TSingleInstance::SocketPeerUser(int socket)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return std::nullopt;
+    return credentials.uid;
 }
 
 std::string TSingleInstance::CurrentDisplay()
@@ -171,13 +215,17 @@ std::string TSingleInstance::CurrentDisplay()
                           std::getenv("DISPLAY"));
 }
 
-TSingleInstance::TSingleInstance(const std::string& key, const std::string& display)
+TSingleInstance::TSingleInstance(const std::string& key, const std::string& display, TPeerUser peerUser)
+    : FPeerUser(std::move(peerUser))
 {
     const std::string directory = display.empty() ? std::string() : PrivateRuntimeDirectory();
     sockaddr_un address;
-    const std::string path = directory + "/" + key + "-" + FileWord(display) + ".socket";
-    if (!directory.empty() && SocketAddress(path, address))
-        FPath = path;
+    const std::string name = key + "-" + FileWord(display);
+    const std::string path = directory + "/" + name + ".socket";
+    if (directory.empty() || !SocketAddress(path, address))
+        return;
+    FPath = path;
+    FLockPath = directory + "/." + name + ".lock";
 }
 
 TSingleInstance::~TSingleInstance()
@@ -186,13 +234,29 @@ TSingleInstance::~TSingleInstance()
         ::close(caller->Socket);
     FCallers.clear();
     FListenerNotifier.reset();
-    if (FListener < 0)
+    if (FListener >= 0) {
+        ::close(FListener);
+        // Only this copy's own socket goes: another copy may have taken the path over meanwhile.
+        struct stat info {};
+        if (::lstat(FPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == FSocketInode)
+            ::unlink(FPath.c_str());
+    }
+    Unlock();
+}
+
+void TSingleInstance::Unlock()
+{
+    if (FLock < 0)
         return;
-    ::close(FListener);
-    // Only this copy's own socket goes: another copy may have taken the path over meanwhile.
-    struct stat info {};
-    if (::lstat(FPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_ino == FSocketInode)
-        ::unlink(FPath.c_str());
+    RemoveIfSame(FLockPath, FLock);
+    ::close(FLock);
+    FLock = -1;
+}
+
+bool TSingleInstance::PeerIsThisUser(int socket) const
+{
+    const std::optional<uid_t> user = FPeerUser ? FPeerUser(socket) : std::nullopt;
+    return user && *user == ::geteuid();
 }
 
 bool TSingleInstance::HandOver(const std::string& file) const
@@ -228,17 +292,35 @@ bool TSingleInstance::HandOver(const std::string& file) const
 
 bool TSingleInstance::Serve(TRequestEvent onRequest)
 {
+    if (FPath.empty() || FLock >= 0)
+        return false;
+    // Whoever holds the lock runs, perhaps still making its socket: that socket stays.
+    FLock = Lock(FLockPath);
+    if (FLock < 0)
+        return false;
+    if (!Listen()) {
+        Unlock();
+        return false;
+    }
+    FOnRequest = std::move(onRequest);
+    FListenerNotifier = std::make_unique<QSocketNotifier>(FListener, QSocketNotifier::Read);
+    QObject::connect(FListenerNotifier.get(), &QSocketNotifier::activated, FListenerNotifier.get(), [this] { Accept(); });
+    return true;
+}
+
+// Makes the listening socket at the path. Only the lock's holder comes here, so anything already
+// at the path was left behind by a copy that ended without cleaning up.
+bool TSingleInstance::Listen()
+{
     sockaddr_un address;
-    if (FPath.empty() || FListener >= 0 || !SocketAddress(FPath, address))
+    if (!SocketAddress(FPath, address))
         return false;
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0)
         return false;
     const auto bind = [&] { return ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0; };
     bool bound = bind();
-    // A copy that is still starting up answers late; its socket must stay. Anything else at the
-    // path was left behind by a copy that ended without cleaning up.
-    if (!bound && errno == EADDRINUSE && !Reachable(FPath) && ::unlink(FPath.c_str()) == 0)
+    if (!bound && errno == EADDRINUSE && ::unlink(FPath.c_str()) == 0)
         bound = bind();
     struct stat info {};
     if (!bound || ::chmod(FPath.c_str(), S_IRUSR | S_IWUSR) != 0 || ::lstat(FPath.c_str(), &info) != 0 ||
@@ -250,9 +332,6 @@ bool TSingleInstance::Serve(TRequestEvent onRequest)
     }
     FListener = listener;
     FSocketInode = info.st_ino;
-    FOnRequest = std::move(onRequest);
-    FListenerNotifier = std::make_unique<QSocketNotifier>(FListener, QSocketNotifier::Read);
-    QObject::connect(FListenerNotifier.get(), &QSocketNotifier::activated, FListenerNotifier.get(), [this] { Accept(); });
     return true;
 }
 
@@ -260,8 +339,11 @@ void TSingleInstance::Accept()
 {
     for (;;) {
         const int socket = ::accept4(FListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (socket < 0)
+        if (socket < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                PauseListening();
             return;
+        }
         if (!PeerIsThisUser(socket)) {
             ::close(socket);
             continue;
@@ -274,6 +356,14 @@ void TSingleInstance::Accept()
         FCallers.push_back(std::move(caller));
         Read(*raw);
     }
+}
+
+void TSingleInstance::PauseListening()
+{
+    // The caller stays queued and is taken once the rest is over; its own time limit ends its wait
+    // should descriptors stay short.
+    FListenerNotifier->setEnabled(false);
+    QTimer::singleShot(BackOffMs, FListenerNotifier.get(), [this] { FListenerNotifier->setEnabled(true); });
 }
 
 void TSingleInstance::Read(TCaller& caller)

@@ -3,6 +3,7 @@
 #include "framework/kernel/Application.h"
 
 #include <QSocketNotifier>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -35,22 +36,43 @@ TTerminationSignals::TTerminationSignals(std::function<void()> onSignal) : FOnSi
     WriteEnd = FPipe[1];
     FNotifier = std::make_unique<QSocketNotifier>(FPipe[0], QSocketNotifier::Read);
     QObject::connect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(), [this] { Receive(); });
+    CatchOnceTheLoopRuns();
+}
+
+TTerminationSignals::~TTerminationSignals()
+{
+    if (FCaught)
+        for (std::size_t i = 0; i < EndingSignals.size(); ++i)
+            ::sigaction(EndingSignals[i], &FFormerActions[i], nullptr);
+    WriteEnd = -1;
+    FNotifier.reset();
+    ::close(FPipe[0]);
+    ::close(FPipe[1]);
+}
+
+// Asks again at every turn of the loop until the turn comes from a running event loop.
+void TTerminationSignals::CatchOnceTheLoopRuns()
+{
+    QMetaObject::invokeMethod(
+        FNotifier.get(),
+        [this] {
+            if (QThread::currentThread()->loopLevel() > 0)
+                Catch();
+            else
+                CatchOnceTheLoopRuns();
+        },
+        Qt::QueuedConnection);
+}
+
+void TTerminationSignals::Catch()
+{
     struct sigaction action {};
     action.sa_handler = Note;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < EndingSignals.size(); ++i)
         ::sigaction(EndingSignals[i], &action, &FFormerActions[i]);
-}
-
-TTerminationSignals::~TTerminationSignals()
-{
-    for (std::size_t i = 0; i < EndingSignals.size(); ++i)
-        ::sigaction(EndingSignals[i], &FFormerActions[i], nullptr);
-    WriteEnd = -1;
-    FNotifier.reset();
-    ::close(FPipe[0]);
-    ::close(FPipe[1]);
+    FCaught = true;
 }
 
 void TTerminationSignals::Receive()

@@ -9,7 +9,9 @@ namespace {
 
 // Installed, the module lies in <prefix>/lib/<package>/modules/ beside <prefix>/bin/; in a build
 // tree, in lib/<package>/modules/ of the build folder, where the program and the test and benchmark programs one
-// folder below it find it. Nothing from the environment or the working folder is ever loaded.
+// folder below it find it. Nothing from the environment or the working folder is ever loaded, and
+// a place is passed over unless its file and every folder up to the root pass the library trust
+// check: "../lib" beside a program built under a shared folder such as /tmp may be anyone's.
 TPrintPageFunction LoadPrintPage()
 {
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();

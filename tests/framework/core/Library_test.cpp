@@ -176,10 +176,46 @@ TEST_P(LibraryPlaceTest, LoadsOnlyFromPlacesOthersCannotWrite)
 
 INSTANTIATE_TEST_SUITE_P(Places, LibraryPlaceTest,
                          ::testing::Values(TPlaceCase{"private directory and file", 0755, 0644, true},
-                                           TPlaceCase{"group-writable directory", 0775, 0644, true},
+                                           TPlaceCase{"group-writable directory", 0775, 0644, false},
                                            TPlaceCase{"world-writable directory", 0777, 0644, false},
                                            TPlaceCase{"world-writable sticky directory", 01777, 0644, false},
-                                           TPlaceCase{"world-writable file", 0755, 0666, false}));
+                                           TPlaceCase{"world-writable file", 0755, 0666, false},
+                                           TPlaceCase{"group-writable file", 0755, 0664, false}));
+
+// A folder anywhere above the library's can be renamed away and replaced by whoever may write it:
+// the program's own "bin/../lib" lies in such a folder when it is built under a shared one.
+TEST_F(LibraryTest, EveryFolderAboveTheLibrarysMustBeTrustedToo)
+{
+    const struct {
+        const char* Description;
+        unsigned Mode;
+        bool AnotherOwner;
+        bool Loads;
+    } cases[] = {
+        {"a private folder above", 0755, false, true},
+        {"a world-writable folder above", 0777, false, false},
+        {"a group-writable folder above", 0775, false, false},
+        {"a sticky world-writable folder above, not root's", 01777, true, false},
+    };
+    for (const auto& c : cases) {
+        if (c.AnotherOwner && geteuid() != 0)
+            continue; // giving a folder to another user needs root
+        const fs::path above = Scratch / "above";
+        fs::create_directories(above / "bin");
+        fs::create_directories(above / "lib");
+        fs::copy_file(CompleteStub, above / "lib" / "libBRDDRV.so");
+        if (c.AnotherOwner) {
+            ASSERT_EQ(chown(above.c_str(), 65534, 65534), 0);
+        }
+        chmod(above.c_str(), c.Mode);
+        TLibrary library;
+        EXPECT_EQ(library.LoadFile((above / "bin" / ".." / "lib" / "libBRDDRV.so").string()), c.Loads) << c.Description;
+        SetLibraryPath((above / "lib").string());
+        EXPECT_EQ(TLibrary().Load("BRDDRV.dll"), c.Loads) << c.Description;
+        chmod(above.c_str(), 0755);
+        fs::remove_all(above);
+    }
+}
 
 TEST_F(LibraryTest, LinkIntoAWorldWritableDirectoryIsRefused)
 {

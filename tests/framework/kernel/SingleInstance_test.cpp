@@ -3,12 +3,19 @@
 #include "support/TestMain.h"
 #include "framework/kernel/TestSeam.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -212,6 +219,190 @@ TEST(SingleInstance, TheSocketIsGoneWhenTheRunningCopyEnds)
     EXPECT_TRUE(next.Serve([](const std::string&) {}));
 }
 
+TEST(SingleInstance, ACopyEndingAfterItsPathWasTakenOverLeavesTheNewCopysSocket)
+{
+    auto first = std::make_unique<TSingleInstance>(Key, ":7");
+    ASSERT_TRUE(first->Serve([](const std::string&) {}));
+    const std::string path = TestSeam::SocketPath(*first);
+    // The runtime directory was cleared under the first copy, and a second one has started since.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        if (entry.path().filename().string().find(Key) != std::string::npos)
+            std::filesystem::remove(entry.path());
+    TSingleInstance second(Key, ":7");
+    int requests = 0;
+    ASSERT_TRUE(second.Serve([&](const std::string&) { ++requests; }));
+    first.reset();
+    EXPECT_TRUE(std::filesystem::exists(path)) << "the second copy's socket stays";
+    TSingleInstance later(Key, ":7");
+    EXPECT_TRUE(HandOverWhileServing(later));
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(later.Serve([](const std::string&) {})) << "the second copy still holds the path";
+}
+
+// The lock that the copies agree on: hidden beside the socket.
+std::string LockPath(const std::string& socketPath)
+{
+    const std::filesystem::path path(socketPath);
+    return (path.parent_path() / ("." + path.stem().string() + ".lock")).string();
+}
+
+TEST(SingleInstance, AStartNeverRemovesTheSocketOfACopyThatHasNotListenedYet)
+{
+    TSingleInstance later(Key, ":6");
+    const std::string path = TestSeam::SocketPath(later);
+    ASSERT_FALSE(path.empty());
+    // Another copy holds the lock and has bound its socket, but does not listen yet.
+    const int lock = ::open(LockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const int starting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(starting, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    struct stat bound {};
+    ASSERT_EQ(::stat(path.c_str(), &bound), 0);
+
+    EXPECT_FALSE(later.HandOver()) << "nobody listens yet";
+    EXPECT_FALSE(later.Serve([](const std::string&) {}));
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0) << "the starting copy's socket is still there";
+    EXPECT_EQ(now.st_ino, bound.st_ino);
+
+    // That copy went away without cleaning up: its socket is taken over.
+    ::close(starting);
+    ::unlink(LockPath(path).c_str());
+    ::close(lock);
+    EXPECT_TRUE(later.Serve([](const std::string&) {}));
+    TSingleInstance next(Key, ":6");
+    EXPECT_TRUE(HandOverWhileServing(next));
+}
+
+TEST(SingleInstance, BothEndsRefuseAPeerOfAnotherUser)
+{
+    const TSingleInstance::TPeerUser anotherUser = [](int) { return std::optional<uid_t>(::geteuid() + 1); };
+    const TSingleInstance::TPeerUser unknownUser = [](int) { return std::optional<uid_t>(); };
+    const struct {
+        const char* What;
+        TSingleInstance::TPeerUser RunningHears;
+        TSingleInstance::TPeerUser LaterReaches;
+    } cases[] = {
+        {"the running copy is called by another user", anotherUser, TSingleInstance::SocketPeerUser},
+        {"the running copy is called by a user it cannot tell", unknownUser, TSingleInstance::SocketPeerUser},
+        {"a later start reaches another user's copy", TSingleInstance::SocketPeerUser, anotherUser},
+    };
+    for (const auto& c : cases) {
+        TSingleInstance running(Key, ":7", c.RunningHears);
+        int requests = 0;
+        ASSERT_TRUE(running.Serve([&](const std::string&) { ++requests; })) << c.What;
+        TSingleInstance later(Key, ":7", c.LaterReaches);
+        EXPECT_FALSE(HandOverWhileServing(later)) << c.What;
+        Application->ProcessMessages();
+        EXPECT_EQ(requests, 0) << c.What;
+    }
+}
+
+// Uses up every descriptor the process may open, while it lives.
+class TNoFreeDescriptors {
+public:
+    TNoFreeDescriptors()
+    {
+        int highest = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            highest = std::max(highest, std::stoi(entry.path().filename().string()));
+        ::getrlimit(RLIMIT_NOFILE, &FFormer);
+        rlimit low = FFormer;
+        low.rlim_cur = static_cast<rlim_t>(highest) + 1;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int file; (file = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            FTaken.push_back(file);
+    }
+    ~TNoFreeDescriptors()
+    {
+        for (int file : FTaken)
+            ::close(file);
+        ::setrlimit(RLIMIT_NOFILE, &FFormer);
+    }
+    TNoFreeDescriptors(const TNoFreeDescriptors&) = delete;
+    TNoFreeDescriptors& operator=(const TNoFreeDescriptors&) = delete;
+
+private:
+    rlimit FFormer {};
+    std::vector<int> FTaken;
+};
+
+// Counts how often the event loop wakes the notifier of one descriptor.
+class TWakeCounter : public QObject {
+public:
+    explicit TWakeCounter(int socket) : FSocket(socket) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TWakeCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int Wakes = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::SockAct)
+            if (auto* notifier = qobject_cast<QSocketNotifier*>(object); notifier && notifier->socket() == FSocket)
+                ++Wakes;
+        return false;
+    }
+
+private:
+    int FSocket;
+};
+
+// The descriptor that listens on the socket at path.
+int ListenerAt(const std::string& path)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int file = std::stoi(entry.path().filename().string());
+        sockaddr_un address {};
+        socklen_t size = sizeof address;
+        int listening = 0;
+        socklen_t flagSize = sizeof listening;
+        if (::getsockname(file, reinterpret_cast<sockaddr*>(&address), &size) == 0 && address.sun_family == AF_UNIX &&
+            path == address.sun_path && ::getsockopt(file, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagSize) == 0 &&
+            listening)
+            return file;
+    }
+    return -1;
+}
+
+TEST(SingleInstance, WithoutAFreeDescriptorTheListenerRestsAndTheCallerIsAnsweredLater)
+{
+    TSingleInstance running(Key, ":7");
+    int requests = 0;
+    ASSERT_TRUE(running.Serve([&](const std::string&) { ++requests; }));
+    const std::string path = TestSeam::SocketPath(running);
+    TWakeCounter counter(ListenerAt(path));
+    const int caller = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::connect(caller, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    constexpr int Turns = 20;
+    {
+        TNoFreeDescriptors none;
+        for (int turn = 0; turn < Turns; ++turn)
+            Application->ProcessMessages();
+    }
+    EXPECT_GE(counter.Wakes, 1) << "the listener saw the caller";
+    EXPECT_LT(counter.Wakes, Turns) << "the listener is not woken again at every turn of the loop";
+    ASSERT_EQ(::send(caller, "raise\n", 6, MSG_NOSIGNAL), 6);
+    std::string answer;
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         answer.size() < 3 && std::chrono::steady_clock::now() < giveUp;) {
+        Application->ProcessMessages();
+        char buffer[8];
+        if (const ssize_t count = ::recv(caller, buffer, sizeof buffer, 0); count > 0)
+            answer.append(buffer, static_cast<std::size_t>(count));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(caller);
+    EXPECT_EQ(answer, "ok\n") << "once descriptors are free the waiting caller is taken";
+    Application->ProcessMessages();
+    EXPECT_EQ(requests, 1);
+}
+
 struct DisplayCase {
     const char* Platform;
     const char* Wayland;
@@ -227,6 +418,15 @@ TEST(SingleInstance, TheSessionIsTheWaylandDisplayWhenThereIsOneElseTheXDisplay)
         {"wayland", "wayland-0", ":0", "wayland-0"},
         {"wayland-egl", "wayland-1", nullptr, "wayland-1"},
         {"xcb", "", ":1", ":1"},
+        // One X server, however its screen and local connection are spelt.
+        {"xcb", nullptr, ":1.0", ":1"},
+        {"xcb", nullptr, ":1.2", ":1"},
+        {"xcb", nullptr, "unix:1.0", ":1"},
+        {"xcb", "", "unix:1", ":1"},
+        // A display forwarded over the network is not the local one of the same number.
+        {"xcb", nullptr, "localhost:10.0", "localhost:10"},
+        {"xcb", nullptr, "build.example.org:0.1", "build.example.org:0"},
+        {"wayland", "wayland-0", ":1.0", "wayland-0"},
         {"offscreen", "wayland-0", ":0", ""},
         {"minimal", nullptr, ":0", ""},
     };
