@@ -2,11 +2,15 @@
 
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
+#include "framework/kernel/Application.h"
 #include "framework/kernel/SingleInstance.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <utility>
 
 std::string SingleStartKey(const std::string& boardFolder)
 {
@@ -30,12 +34,23 @@ std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFil
     auto instance = std::make_unique<TSingleInstance>(SingleStartKey(boardFolder), display);
     if (instance->HandOver(settingsFile))
         return nullptr;
-    instance->Serve([](const std::string& file) {
-        if (!MainForm)
+    // A request that arrives while a dialog waits for the user waits too. Of the requests that
+    // wait, the last file counts, so that a burst of them opens one file and shows one message.
+    auto waiting = std::make_shared<std::optional<std::string>>();
+    instance->Serve([waiting](const std::string& file) {
+        const bool scheduled = waiting->has_value();
+        if (!scheduled || !file.empty())
+            *waiting = file;
+        if (scheduled)
             return;
-        MainForm->Restore();
-        if (!file.empty())
-            MainForm->OpenSettingsFileReporting(file);
+        Application->RunWhenNoModal([waiting] {
+            const std::string next = std::exchange(*waiting, std::nullopt).value_or("");
+            if (!MainForm)
+                return;
+            MainForm->Restore();
+            if (!next.empty())
+                MainForm->OpenSettingsFileReporting(next);
+        });
     });
     return instance;
 }

@@ -371,6 +371,34 @@ bool TApplication::ModalOpen() const
     return FMessageBoxesOpen > 0 || QApplication::activeModalWidget() != nullptr;
 }
 
+void TApplication::RunWhenNoModal(std::function<void()> action)
+{
+    if (!ModalOpen() && FAfterModal.empty()) {
+        CallGuarded(this, action);
+        return;
+    }
+    FAfterModal.push_back(std::move(action));
+    if (!FModalWatch) {
+        // A dialog's end is not announced: its absence is looked for a few times a second.
+        FModalWatch = std::make_unique<QTimer>();
+        FModalWatch->setInterval(100);
+        QObject::connect(FModalWatch.get(), &QTimer::timeout, FModalWatch.get(), [this] {
+            if (ModalOpen())
+                return;
+            FModalWatch->stop();
+            // An action may open a dialog itself: the ones after it wait for that one in turn.
+            while (!FAfterModal.empty() && !ModalOpen()) {
+                const std::function<void()> next = std::move(FAfterModal.front());
+                FAfterModal.erase(FAfterModal.begin());
+                CallGuarded(this, next);
+            }
+            if (!FAfterModal.empty())
+                FModalWatch->start();
+        });
+    }
+    FModalWatch->start();
+}
+
 void TApplication::RunKeyboardAction(const std::function<void()>& action)
 {
     const TCountedScope counted(FKeyboardActions);

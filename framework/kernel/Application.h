@@ -12,6 +12,7 @@
 #include <vector>
 
 class QApplication;
+class QTimer;
 class QObject;
 class TControl;
 class TFocusReports;
@@ -95,6 +96,9 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // Whether a message box or another modal dialog (file, print) waits for the user now.
     bool ModalOpen() const;
+    // Runs the action now when no modal dialog is open, else from the event loop once none is, so
+    // that what arrives from outside never changes the program behind a dialog's back.
+    void RunWhenNoModal(std::function<void()> action);
     // Runs what a key press does (Enter or Esc on a button, Space): a window that takes the
     // keyboard meanwhile marks where it is, as after Tab.
     void RunKeyboardAction(const std::function<void()>& action);
@@ -144,6 +148,8 @@ private:
     TMessageBoxHandler FMessageBoxHandler;
     int FMessageBoxesOpen = 0;
     std::set<std::string> FPaintFaults;
+    std::vector<std::function<void()>> FAfterModal;
+    std::unique_ptr<QTimer> FModalWatch;
     int FKeyboardActions = 0;
     TAnnouncementHandler FAnnouncementHandler;
     // Timers the system grants at most at once; negative for no limit.

@@ -10,7 +10,9 @@
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
@@ -115,6 +117,43 @@ TEST_F(SingleStartHandOverTest, ALaterStartBringsTheWindowForwardAndOpensItsFile
     }
 }
 
+
+TEST_F(SingleStartHandOverTest, FilesThatArriveWhileADialogIsOpenWaitAndOnlyTheLastIsOpened)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back(Folder.filePath(QString("bad%1.ini").arg(i)).toStdString());
+        WriteFileAtomically(files.back(), "[options]\nstack-type = 7\n");
+    }
+    const std::string good = Folder.filePath("type2.ini").toStdString();
+    WriteFileAtomically(good, "[options]\nstack-type = 2\n");
+    std::vector<std::string> boxes;
+    TestSeam::AnswerMessageBoxes([&boxes](const std::string& text, const std::string&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const auto running = ClaimSingleStart("", {}, Session);
+    ASSERT_NE(running, nullptr);
+    QDialog dialog(TestSeam::Widget(Form));
+    dialog.setModal(true);
+    dialog.show();
+    Application->ProcessMessages();
+    ASSERT_TRUE(Application->ModalOpen());
+    EXPECT_TRUE(LaterStart(good));
+    for (const std::string& file : files)
+        EXPECT_TRUE(LaterStart(file));
+    EXPECT_EQ(Form->StackTypeRadios->ItemIndex(), 0) << "nothing changes behind the dialog";
+    EXPECT_TRUE(boxes.empty()) << "no message stacks on the dialog";
+    dialog.close();
+    for (int turn = 0; turn < 30 && boxes.empty(); ++turn) {
+        QThread::msleep(10);
+        Application->ProcessMessages();
+    }
+    ASSERT_EQ(boxes.size(), 1u) << "one message for the burst";
+    EXPECT_NE(boxes[0].find(files.back()), std::string::npos) << boxes[0];
+    EXPECT_EQ(Form->StackTypeRadios->ItemIndex(), 0) << "the last file counts; it was refused";
+    TestSeam::AnswerMessageBoxes(nullptr);
+}
 }
 
 int main(int argc, char** argv)
