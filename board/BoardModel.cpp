@@ -117,6 +117,43 @@ void TBoardModel::Reset(const std::vector<int>& values)
         sentence.Text.clear();
 }
 
+bool TBoardModel::TState::operator==(const TState& other) const
+{
+    if (Values != other.Values || Sentences.size() != other.Sentences.size())
+        return false;
+    // What a silent sentence describes is never read again: only what is said counts.
+    for (std::size_t b = 0; b < Sentences.size(); ++b)
+        if (Sentences[b].Text != other.Sentences[b].Text ||
+            (!Sentences[b].Text.empty() && Sentences[b].Describes != other.Sentences[b].Describes))
+            return false;
+    return true;
+}
+
+TBoardModel::TState TBoardModel::State() const
+{
+    return {FValues, FSentences};
+}
+
+TBoardChange TBoardModel::Restore(const TState& state)
+{
+    TBoardChange change;
+    std::vector<std::string> banksBefore;
+    for (std::size_t b = 0; b < FDeclaration->Banks.size(); ++b)
+        banksBefore.push_back(BankValue(static_cast<int>(b)));
+    for (std::size_t o = 0; o < FValues.size(); ++o)
+        if (FValues[o] != state.Values.at(o))
+            change.Steps.push_back({TBoardStep::bsOption, static_cast<int>(o), state.Values[o], "", -1});
+    FValues = state.Values;
+    for (std::size_t b = 0; b < FDeclaration->Banks.size(); ++b)
+        if (const std::string now = BankValue(static_cast<int>(b)); now != banksBefore[b])
+            change.Steps.push_back({TBoardStep::bsBank, static_cast<int>(b), 0, now, -1});
+    for (std::size_t b = 0; b < FSentences.size(); ++b)
+        if (FSentences[b].Text != state.Sentences.at(b).Text)
+            change.Steps.push_back({TBoardStep::bsSentence, static_cast<int>(b), 0, state.Sentences[b].Text, -1});
+    FSentences = state.Sentences;
+    return change;
+}
+
 void TBoardModel::Set(int option, int value, int rule, TRun& run)
 {
     if (FValues[option] == value || !run.Change.Fault.empty())

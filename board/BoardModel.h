@@ -55,6 +55,14 @@ public:
     // Starts over from the given values (one per option, each in range), saying nothing.
     void Reset(const std::vector<int>& values);
 
+    struct TState;
+    // Everything a choice can change: the options' values and what each popup says.
+    TState State() const;
+    // Returns to a state taken before from this model, with the steps that show the difference:
+    // the options and banks that differ and the sentences that change, in the declaration's order.
+    // No popup opens: returning is no rule's doing.
+    TBoardChange Restore(const TState& state);
+
     // One line per bank, in the declaration's order: "Title: switch 1 OFF, switch 2 ON; Caption:
     // Item; Group: Box on, Box off".
     std::vector<std::string> SummaryLines() const;
@@ -64,6 +72,7 @@ private:
     struct TSentence {
         std::string Text;
         std::vector<bool> Describes; // per option: a change to it makes the sentence untrue
+        friend bool operator==(const TSentence&, const TSentence&) = default;
     };
     struct TRun;
     struct TIndex;
@@ -77,4 +86,11 @@ private:
     std::shared_ptr<const TIndex> FIndex;
     std::vector<int> FValues;
     std::vector<TSentence> FSentences;
+
+public:
+    struct TState {
+        std::vector<int> Values;
+        std::vector<TSentence> Sentences;
+        bool operator==(const TState& other) const;
+    };
 };
