@@ -61,7 +61,9 @@ TMainForm::TMainForm(TComponent* owner, const TBoardFiles& board) : TForm(owner)
     BindFields();
     BindModel();
     FStartOptions = Options();
+    FStartState = std::make_unique<TBoardModel::TState>(FModel->State());
     AddAboutEntry();
+    AddEditEntries();
     DoCreate();
 }
 
@@ -175,6 +177,24 @@ void TMainForm::AddAboutEntry()
     Help1->Add(AboutSetup1);
 }
 
+void TMainForm::AddEditEntries()
+{
+    FHistory = std::make_unique<TBoardHistory>(*FModel);
+    FHistoryMenu = std::make_unique<THistoryMenu>(*this, *MainMenu, MainMenu->Items()->IndexOf(File1) + 1, *FHistory,
+                                                  [this](const TBoardChange& change) { ShowChange(change); });
+    ResetToStartValues1 = new TMenuItem(this);
+    ResetToStartValues1->SetName("ResetToStartValues1");
+    ResetToStartValues1->SetCaption("&Reset to Start Values");
+    ResetToStartValues1->OnClick = [this](TObject*) { ResetToStartValues(); };
+    File1->Insert(File1->IndexOf(SaveSettings1) + 1, ResetToStartValues1);
+    Exit2->SetShortCut("Ctrl+Q");
+}
+
+void TMainForm::ResetToStartValues()
+{
+    FHistoryMenu->Do("Reset to Start Values", [this] { return FModel->Restore(*FStartState); });
+}
+
 void TMainForm::AboutSetup1Click(TObject*)
 {
     Application->MessageBox(ProgramInfo::AboutText(SetSup->CardNameA()), "About Setup", MB_OK | MB_USERICON);
@@ -259,14 +279,17 @@ void TMainForm::ChooseFrom(const TObject* control)
         value = group->ItemIndex();
     else if (const auto* box = LayerCast<TCheckBox>(*found))
         value = box->Checked() ? 1 : 0;
-    ShowChange(FModel->Choose(option, value));
+    FHistoryMenu->Do(TBoardHistory::ChoiceName(FModel->Declaration(), option, value),
+                     [&] { return FModel->Choose(option, value); });
 }
 
 void TMainForm::PressOn(const TObject* bank)
 {
     const auto found = std::find(FBankControls.begin(), FBankControls.end(), bank);
-    if (found != FBankControls.end())
-        ShowChange(FModel->Press(static_cast<int>(found - FBankControls.begin())));
+    if (found == FBankControls.end())
+        return;
+    const int index = static_cast<int>(found - FBankControls.begin());
+    FHistoryMenu->Do(TBoardHistory::PressName(FModel->Declaration(), index), [&] { return FModel->Press(index); });
 }
 
 void TMainForm::ShowChange(const TBoardChange& change)
@@ -363,7 +386,13 @@ void TMainForm::ApplyOptions(const TBoardOptions& options)
 
 void TMainForm::OpenSettingsFile(const std::string& path)
 {
-    ApplyOptions(ReadBoardSettingsFile(FModel->Declaration(), path, FStartOptions));
+    const TBoardOptions options = ReadBoardSettingsFile(FModel->Declaration(), path, FStartOptions);
+    const std::size_t slash = path.rfind('/');
+    // The choices show as they are made; the step only has to be kept.
+    FHistoryMenu->Do("Open " + (slash == std::string::npos ? path : path.substr(slash + 1)), [&] {
+        ApplyOptions(options);
+        return TBoardChange{};
+    });
 }
 
 bool TMainForm::OpenSettingsFileReporting(const std::string& path)

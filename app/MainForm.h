@@ -2,6 +2,8 @@
 
 #include "app/BoardFiles.h"
 #include "app/BoardOptions.h"
+#include "app/HistoryMenu.h"
+#include "board/BoardHistory.h"
 #include "board/BoardModel.h"
 #include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Form.h"
@@ -82,6 +84,7 @@ public:
     TRadioGroup* StackTypeRadios = nullptr;
     // Made at run time at the end of "&Help", after a separator.
     TMenuItem* AboutSetup1 = nullptr;
+    TMenuItem* ResetToStartValues1 = nullptr;
 
     void Howtousethisprogram1Click(TObject* sender);
     void Exit2Click(TObject* sender);
@@ -113,6 +116,10 @@ public:
     void OpenSettingsFile(const std::string& path);
     // Opens a settings file and reports a failure in a message box; false when it failed.
     bool OpenSettingsFileReporting(const std::string& path);
+    // Returns every option to the value the window started with, as one step that can be undone.
+    void ResetToStartValues();
+    // Undo and Redo of the user's steps: choices, presses, files and resets.
+    THistoryMenu& History() const { return *FHistoryMenu; }
     // Writes the options atomically; throws Exception with the reason when that fails.
     void SaveSettingsFile(const std::string& path) const;
     // One line per bank, in menu order.
@@ -142,6 +149,7 @@ private:
     void LoadDefinition(const TClassRegistry& registry);
     void BindFields();
     void AddAboutEntry();
+    void AddEditEntries();
     template <class T>
     void Bind(T*& field, const char* name);
     template <class T>
@@ -150,6 +158,10 @@ private:
     TMethodTable FMethods;
     TBoardFiles FBoardFiles;
     std::unique_ptr<TBoardModel> FModel;
+    std::unique_ptr<TBoardHistory> FHistory;
+    std::unique_ptr<THistoryMenu> FHistoryMenu;
+    // Where Reset to Start Values returns to.
+    std::unique_ptr<TBoardModel::TState> FStartState;
     // Per option, per bank: the controls that show them, and the highlight whose popup shows a bank.
     std::vector<TControl*> FOptionControls;
     std::vector<TDipSwitch*> FBankControls;

@@ -235,7 +235,8 @@ void TMainMenu::UpdateItem(const TMenuItem* item)
     action->setCheckable(item->Checkable() || item->Checked());
     action->setChecked(item->Checked());
     action->setEnabled(item->Enabled());
-    action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
+    // "Ctrl+Shift+Z; Ctrl+Y": more than one key combination, the first shown in the menu.
+    action->setShortcuts(QKeySequence::listFromString(QString::fromStdString(item->ShortCut()), QKeySequence::PortableText));
     // The program's other windows (popups, help) have no menu bar of their own: its shortcuts work
     // there too. A modal dialog still blocks them, as Qt keeps application shortcuts from windows
     // that a modal dialog shadows.

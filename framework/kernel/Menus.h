@@ -31,7 +31,8 @@ public:
     void SetEnabled(bool enabled);
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
-    // A key combination that runs the entry, in portable text such as "Ctrl+O"; empty for none.
+    // A key combination that runs the entry, in portable text such as "Ctrl+O"; several are
+    // separated by "; ", the first shown in the menu; empty for none.
     const std::string& ShortCut() const { return FShortCut; }
     void SetShortCut(const std::string& shortCut);
     // An entry captioned "-" is a separator line between its neighbours.

@@ -392,8 +392,8 @@ TEST_F(MainFormTest, TheMenuBarReadsFileSettingsHelpWithTheCirclesInBoardOrder)
     std::vector<std::string> captions;
     for (int i = 0; i < root->Count(); ++i)
         captions.push_back(root->Items(i)->Caption());
-    EXPECT_EQ(captions, (std::vector<std::string>{"&File", "&Settings", "&Help"}));
-    TMenuItem* settings = root->Items(1);
+    EXPECT_EQ(captions, (std::vector<std::string>{"&File", "&Edit", "&Settings", "&Help"}));
+    TMenuItem* settings = root->Items(2);
     EXPECT_EQ(settings->Name(), "Settings1");
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < settings->Count(); ++i)
@@ -407,12 +407,18 @@ TEST_F(MainFormTest, TheMenuBarReadsFileSettingsHelpWithTheCirclesInBoardOrder)
         file.emplace_back(root->Items(0)->Items(i)->Caption(), root->Items(0)->Items(i)->ShortCut());
     EXPECT_EQ(file, (std::vector<std::pair<std::string, std::string>>{{"&Open Settings...", "Ctrl+O"},
                                                                        {"&Save Settings As...", "Ctrl+S"},
+                                                                       {"&Reset to Start Values", ""},
                                                                        {"-", ""},
                                                                        {"&Copy Summary", ""},
                                                                        {"E&xport Summary...", ""},
                                                                        {"&Print...", "Ctrl+P"},
                                                                        {"-", ""},
-                                                                       {"&Exit", ""}}));
+                                                                       {"&Exit", "Ctrl+Q"}}));
+    std::vector<std::pair<std::string, std::string>> edit;
+    for (int i = 0; i < root->Items(1)->Count(); ++i)
+        edit.emplace_back(root->Items(1)->Items(i)->Caption(), root->Items(1)->Items(i)->ShortCut());
+    EXPECT_EQ(edit, (std::vector<std::pair<std::string, std::string>>{{"&Undo", "Ctrl+Z"},
+                                                                       {"&Redo", "Ctrl+Shift+Z; Ctrl+Y"}}));
 }
 
 enum class Act { SelectUSB, SelectStack, SelectSlot1, SelectSlot2, PressUSBBank, PressModeBank, PressWirelessBank,
