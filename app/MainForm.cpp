@@ -23,6 +23,7 @@
 #include "framework/widgets/StatusBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 TMainForm* MainForm = nullptr;
 
@@ -64,6 +65,7 @@ TMainForm::TMainForm(TComponent* owner, const TBoardFiles& board) : TForm(owner)
     FStartState = std::make_unique<TBoardModel::TState>(FModel->State());
     AddAboutEntry();
     AddEditEntries();
+    AddDocumentEntries();
     DoCreate();
 }
 
@@ -181,13 +183,31 @@ void TMainForm::AddEditEntries()
 {
     FHistory = std::make_unique<TBoardHistory>(*FModel);
     FHistoryMenu = std::make_unique<THistoryMenu>(*this, *MainMenu, MainMenu->Items()->IndexOf(File1) + 1, *FHistory,
-                                                  [this](const TBoardChange& change) { ShowChange(change); });
+                                                  [this](const TBoardChange& change) {
+                                                      ShowChange(change);
+                                                      if (FDocument)
+                                                          FDocument->Changed();
+                                                  });
     ResetToStartValues1 = new TMenuItem(this);
     ResetToStartValues1->SetName("ResetToStartValues1");
     ResetToStartValues1->SetCaption("&Reset to Start Values");
     ResetToStartValues1->OnClick = [this](TObject*) { ResetToStartValues(); };
     File1->Insert(File1->IndexOf(SaveSettings1) + 1, ResetToStartValues1);
     Exit2->SetShortCut("Ctrl+Q");
+}
+
+void TMainForm::AddDocumentEntries()
+{
+    TSettingsDocument::THooks hooks;
+    hooks.Open = [this](const std::string& path) { OpenSettingsFileReporting(path); };
+    hooks.Save = [this](const std::string& path) { SaveSettingsFileReporting(path); };
+    hooks.SaveAs = [this] { SaveSettings1Click(SaveSettings1); };
+    hooks.Values = [this] { return FModel->Values(); };
+    const int save = File1->IndexOf(SaveSettings1);
+    FDocument = std::make_unique<TSettingsDocument>(
+        *this, *File1, save, File1->IndexOf(OpenSettings1) + 1, std::move(hooks),
+        TRecentFiles(TRecentFiles::DefaultStorage(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
+    SaveSettings1->SetShortCut("Ctrl+Shift+S");
 }
 
 void TMainForm::ResetToStartValues()
@@ -393,6 +413,7 @@ void TMainForm::OpenSettingsFile(const std::string& path)
         ApplyOptions(options);
         return TBoardChange{};
     });
+    FDocument->Opened(path);
 }
 
 bool TMainForm::OpenSettingsFileReporting(const std::string& path)
@@ -456,15 +477,21 @@ void TMainForm::SaveSettings1Click(TObject*)
 {
     const std::string path = PromptSaveFileName(this, "Save Settings As", SettingsFileFilters, SettingsFileDefaultName,
                                                 FDialogFolder);
-    if (path.empty())
-        return;
+    if (!path.empty())
+        SaveSettingsFileReporting(path);
+}
+
+bool TMainForm::SaveSettingsFileReporting(const std::string& path)
+{
     try {
         SaveSettingsFile(path);
     } catch (const Exception& error) {
         ReportFailure(error.what());
-        return;
+        return false;
     }
+    FDocument->Saved(path);
     ShowNotice(*this, "Settings saved to " + path + ".");
+    return true;
 }
 
 void TMainForm::CopySummary1Click(TObject*)

@@ -3,6 +3,7 @@
 #include "app/BoardFiles.h"
 #include "app/BoardOptions.h"
 #include "app/HistoryMenu.h"
+#include "app/SettingsDocument.h"
 #include "board/BoardHistory.h"
 #include "board/BoardModel.h"
 #include "framework/kernel/FileDialogs.h"
@@ -120,6 +121,10 @@ public:
     void ResetToStartValues();
     // Undo and Redo of the user's steps: choices, presses, files and resets.
     THistoryMenu& History() const { return *FHistoryMenu; }
+    // The settings file the window shows: title, Save and Open Recent.
+    TSettingsDocument& Document() const { return *FDocument; }
+    // Saves to the file and says so in a note, or reports a failure; the file is the document then.
+    bool SaveSettingsFileReporting(const std::string& path);
     // Writes the options atomically; throws Exception with the reason when that fails.
     void SaveSettingsFile(const std::string& path) const;
     // One line per bank, in menu order.
@@ -150,6 +155,7 @@ private:
     void BindFields();
     void AddAboutEntry();
     void AddEditEntries();
+    void AddDocumentEntries();
     template <class T>
     void Bind(T*& field, const char* name);
     template <class T>
@@ -160,6 +166,7 @@ private:
     std::unique_ptr<TBoardModel> FModel;
     std::unique_ptr<TBoardHistory> FHistory;
     std::unique_ptr<THistoryMenu> FHistoryMenu;
+    std::unique_ptr<TSettingsDocument> FDocument;
     // Where Reset to Start Values returns to.
     std::unique_ptr<TBoardModel::TState> FStartState;
     // Per option, per bank: the controls that show them, and the highlight whose popup shows a bank.

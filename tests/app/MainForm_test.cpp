@@ -406,7 +406,9 @@ TEST_F(MainFormTest, TheMenuBarReadsFileSettingsHelpWithTheCirclesInBoardOrder)
     for (int i = 0; i < root->Items(0)->Count(); ++i)
         file.emplace_back(root->Items(0)->Items(i)->Caption(), root->Items(0)->Items(i)->ShortCut());
     EXPECT_EQ(file, (std::vector<std::pair<std::string, std::string>>{{"&Open Settings...", "Ctrl+O"},
-                                                                       {"&Save Settings As...", "Ctrl+S"},
+                                                                       {"Open &Recent", ""},
+                                                                       {"Sa&ve Settings", "Ctrl+S"},
+                                                                       {"&Save Settings As...", "Ctrl+Shift+S"},
                                                                        {"&Reset to Start Values", ""},
                                                                        {"-", ""},
                                                                        {"&Copy Summary", ""},

@@ -3,6 +3,8 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/TestSeam.h"
 
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,9 @@ class TUnexpectedMessageBoxes : public ::testing::EmptyTestEventListener {
 
 int RunAllTests(int argc, char** argv)
 {
+    // What the program keeps for the user (the recent files) goes to a folder of this run only.
+    const QTemporaryDir configuration;
+    setenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit().constData(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TUnexpectedMessageBoxes);
