@@ -13,7 +13,9 @@
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -159,6 +161,33 @@ TEST_F(HistoryTest, ARefusedFileAndAChoiceOfTheCurrentValueAddNoStep)
     EXPECT_FALSE(Form->History().UndoEntry()->Enabled());
 }
 
+
+// The keys of Undo and Redo work in a pinned popup as in the main window.
+TEST_F(HistoryTest, TheShortcutsWorkFromAPopup)
+{
+    TMenuItem* root = Form->MainMenu->Items();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == "&Settings")
+            root->Items(i)->Items(1)->Click();
+    ASSERT_TRUE(Form->ModeHighlight->Popup() && Form->ModeHighlight->Popup()->Showing());
+    QWidget* popup = TestSeam::Widget(Form->ModeHighlight->Popup())->window();
+    QApplication::setActiveWindow(popup);
+    UserSelects(Form->ModeRadios2, 1);
+    ASSERT_EQ(Form->ModeRadios2->ItemIndex(), 1);
+    const auto key = [popup](int code, Qt::KeyboardModifiers modifiers, const char* text) {
+        QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(target, &press);
+        Application->ProcessMessages();
+    };
+    key(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+    EXPECT_EQ(Form->ModeRadios2->ItemIndex(), 0) << "Ctrl+Z";
+    key(Qt::Key_Y, Qt::ControlModifier, "\x19");
+    EXPECT_EQ(Form->ModeRadios2->ItemIndex(), 1) << "Ctrl+Y";
+    key(Qt::Key_Z, Qt::ControlModifier, "\x1a");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "\x1a");
+    EXPECT_EQ(Form->ModeRadios2->ItemIndex(), 1) << "Ctrl+Shift+Z";
+}
 }
 
 int main(int argc, char** argv)
