@@ -314,14 +314,27 @@ void TMainForm::PressOn(const TObject* bank)
 
 void TMainForm::ShowChange(const TBoardChange& change)
 {
+    // Per bank, the last option a rule changed: the keyboard goes there when a rule opens its popup,
+    // so that the next key acts on what the rule did, not on another group of that popup.
+    std::vector<int> changedByRule(FBankPopups.size(), -1);
+    int keyboardTo = -1;
     for (const TBoardStep& step : change.Steps) {
         switch (step.Kind) {
-        case TBoardStep::bsOption: ShowOptionValue(step.Index, step.Value); break;
+        case TBoardStep::bsOption:
+            ShowOptionValue(step.Index, step.Value);
+            if (step.Rule >= 0)
+                changedByRule[FModel->Declaration().Options[step.Index].Bank] = step.Index;
+            break;
         case TBoardStep::bsBank: FBankControls[step.Index]->SetBinaryValueStr(step.Text); break;
-        case TBoardStep::bsOpenPopup: OpenPopupThroughMenu(FBankPopups[step.Index]); break;
+        case TBoardStep::bsOpenPopup:
+            OpenPopupThroughMenu(FBankPopups[step.Index]);
+            keyboardTo = changedByRule[step.Index] >= 0 ? changedByRule[step.Index] : keyboardTo;
+            break;
         case TBoardStep::bsSentence: ShowRuleSentence(FBankPopups[step.Index], step.Text); break;
         }
     }
+    if (auto* control = keyboardTo >= 0 ? LayerCast<TWinControl>(FOptionControls[keyboardTo]) : nullptr)
+        control->SetFocus();
 }
 
 void TMainForm::ShowOptionValue(int option, int value)

@@ -237,9 +237,65 @@ INSTANTIATE_TEST_SUITE_P(Keys, MenuKeysFromAPopup, ::testing::Values(
     KeyCase{"AltH", Qt::Key_H, Qt::AltModifier, "h", "&Help"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.Name); });
 
+
+struct RuleKeyCase {
+    const char* Name;
+    std::function<void(TMainForm&)> Before;    // the options before, with the target popup closed
+    TBoardHighlight* TMainForm::*Where;  // the popup the keyboard is in
+    TRadioGroup* TMainForm::*Group;            // the group the key acts on
+    int From;                                  // the item the keyboard is on
+    Qt::Key Key;
+    TBoardHighlight* TMainForm::*Opened; // the popup the rule opens
+    TRadioGroup* TMainForm::*Lands;            // the group the keyboard lands in
+    int Item;                                  // on this item, the one the rule chose
+};
+
+void PrintTo(const RuleKeyCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class KeyboardAfterARule : public PopupKeyboardTest, public ::testing::WithParamInterface<RuleKeyCase> {};
+
+// A key chooses an option whose rule changes an option of a closed popup and opens it: the
+// keyboard lands on the option the rule changed, so the next key never changes another unseen.
+TEST_P(KeyboardAfterARule, LandsOnTheOptionTheRuleChanged)
+{
+    const RuleKeyCase& c = GetParam();
+    c.Before(*Form);
+    const TBoardHighlight* where = Form->*c.Where;
+    const TBoardHighlight* opened = Form->*c.Opened;
+    OpenThroughMenu(where);
+    ASSERT_FALSE(opened->Popup() && opened->Popup()->Showing()) << "the rule's popup starts closed";
+    QApplication::setActiveWindow(WindowOf(where));
+    QRadioButton* from = TestSeam::RadioButton(Form->*c.Group, c.From);
+    from->setFocus();
+    SendKey(from, c.Key);
+    ASSERT_TRUE(opened->Popup() && opened->Popup()->Showing()) << "the rule opened its popup";
+    EXPECT_EQ((Form->*c.Lands)->ItemIndex(), c.Item);
+    EXPECT_EQ(QApplication::focusWidget(), TestSeam::RadioButton(Form->*c.Lands, c.Item))
+        << "the keyboard is on what the rule chose";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, KeyboardAfterARule, ::testing::Values(
+    RuleKeyCase{"MSataSelectsTypeTwo", [](TMainForm&) {}, &TMainForm::ModeHighlight, &TMainForm::ModeRadios1, 0,
+                Qt::Key_Down, &TMainForm::USBStackTypeHighlight, &TMainForm::StackTypeRadios, 1},
+    RuleKeyCase{"MSataInSlotTwoSelectsTypeTwo", [](TMainForm&) {}, &TMainForm::ModeHighlight, &TMainForm::ModeRadios2, 0,
+                Qt::Key_Down, &TMainForm::USBStackTypeHighlight, &TMainForm::StackTypeRadios, 1},
+    RuleKeyCase{"TypeOneReturnsTheSlot",
+                [](TMainForm& form) {
+                    TestSeam::RadioButton(form.StackTypeRadios, 1)->click();
+                    TestSeam::RadioButton(form.ModeRadios2, 1)->click();
+                    Application->ProcessMessages();
+                },
+                &TMainForm::USBStackTypeHighlight, &TMainForm::StackTypeRadios, 1, Qt::Key_Up, &TMainForm::ModeHighlight,
+                &TMainForm::ModeRadios2, 0}),
+    [](const ::testing::TestParamInfo<RuleKeyCase>& info) { return std::string(info.param.Name); });
+
 }
 
 int main(int argc, char** argv)
 {
     return RunAllTests(argc, argv);
+
 }
