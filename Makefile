@@ -115,7 +115,7 @@ soak: build
 BENCH_DIR ?= build-bench
 bench: deps
 	@[ -f $(BENCH_DIR)/build.ninja ] || cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_DIR) --target Settings BareWindow WindowWatch Figures_bench
+	cmake --build $(BENCH_DIR) --target Settings BareWindow StartWatch Figures_bench
 	python3 bench/report.py $(BENCH_DIR) $(BENCH_ARGS)
 
 package: build

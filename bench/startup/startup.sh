@@ -1,6 +1,6 @@
 #!/bin/bash
 # Start-up from outside: for each screen, starts Xvfb with openbox and, five times each, the
-# program and the bare Qt window, alternating, under WindowWatch. Prints one tab-separated line
+# program and the bare Qt window, alternating, under StartWatch. Prints one tab-separated line
 # per screen with the medians:
 #   screen  scale  bare_map_ms  main_map_ms  help_after_main_ms  bare_peak_kib  program_peak_kib
 #   bare_cpu_ms  main_cpu_ms (processor time of the main thread until its window was mapped)
@@ -13,7 +13,7 @@
 # other figures of such runs are not comparable).
 # With STARTUP_ACCESSIBILITY=1 both programs run with the accessibility bus on, as with a screen
 # reader (a session bus is started for the run).
-# Usage: startup.sh <Settings> <BareWindow> <WindowWatch> [runs]
+# Usage: startup.sh <Settings> <BareWindow> <StartWatch> [runs]
 set -euo pipefail
 program=$1
 bare=$2
