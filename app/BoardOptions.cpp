@@ -1,7 +1,7 @@
 #include "app/BoardOptions.h"
 
 #include "framework/core/Files.h"
-#include "framework/core/IniFile.h"
+#include "board/IniFile.h"
 
 #include <algorithm>
 #include <map>
