@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/BoardState.h"
+#include "app/SettingsFile.h"
 #include "framework/core/CommandLine.h"
 #include "framework/core/Strings.h"
 

@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 
-#include "app/BoardState.h"
 #include "app/ProgramInfo.h"
+#include "app/SettingsFile.h"
 #include "controls/BoardSummary.h"
 #include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"

@@ -1,24 +1,33 @@
-#include "app/BoardFiles.h"
-#include "app/BoardOptions.h"
-#include "support/TestMain.h"
+#include "board/BoardCheck.h"
+#include "board/BoardOptions.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
+TBoardDeclaration DeclarationIn(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return LoadBoardDeclaration(text.str(), path);
+}
+
 const TBoardDeclaration& Board()
 {
-    static const TBoardDeclaration board = TBoardFiles().Declaration();
+    static const TBoardDeclaration board = DeclarationIn(BOARD_DECLARATION);
     return board;
 }
 
 const TBoardDeclaration& SecondBoard()
 {
-    static const TBoardDeclaration board = TBoardFiles(SECOND_BOARD_FOLDER).Declaration();
+    static const TBoardDeclaration board = DeclarationIn(SECOND_BOARD);
     return board;
 }
 
@@ -248,9 +257,4 @@ TEST(BoardSettings, AnotherBoardReadsAndWritesItsOwnKeysAndWords)
     EXPECT_THROW(ReadBoardSettings(text, StartOptions(), "s.ini"), ESettingsError);
 }
 
-}
-
-int main(int argc, char** argv)
-{
-    return RunAllTests(argc, argv);
 }

@@ -1,6 +1,5 @@
-#include "app/BoardOptions.h"
+#include "board/BoardOptions.h"
 
-#include "framework/core/Files.h"
 #include "board/IniFile.h"
 
 #include <algorithm>
@@ -188,22 +187,22 @@ TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::strin
     return options;
 }
 
-TBoardOptions ReadBoardSettingsFile(const TBoardDeclaration& board, const std::string& path, const TBoardOptions& start)
-{
-    std::string text;
-    try {
-        text = ReadFileContent(path);
-    } catch (const Exception& error) {
-        const std::string reason = std::string("the file cannot be read: ") + error.what();
-        throw ESettingsError("Settings file " + path + " cannot be read: " + error.what() + ".", path, reason);
-    }
-    return ReadBoardSettings(board, text, start, path);
-}
-
 std::string WriteBoardSettings(const TBoardDeclaration& board, const TBoardOptions& options)
 {
     std::vector<std::pair<std::string, std::string>> keys;
     for (std::size_t o = 0; o < board.Options.size(); ++o)
         keys.emplace_back(board.Options[o].Id, board.Options[o].Values.at(options.Values.at(o)).Word);
     return FormatIni({{BoardGroup, {{"model", board.Board}}}, {OptionsGroup, keys}});
+}
+
+TBoardOptions BoardOptionsOf(const TBoardModel& model)
+{
+    return TBoardOptions{model.Values()};
+}
+
+void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
+                       const std::function<void(const TBoardChange&)>& show)
+{
+    for (std::size_t option = 0; option < options.Values.size(); ++option)
+        show(model.Choose(static_cast<int>(option), options.Values[option]));
 }

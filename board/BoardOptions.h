@@ -1,8 +1,9 @@
 #pragma once
 
-#include "board/BoardDeclaration.h"
+#include "board/BoardModel.h"
 #include "framework/core/Exceptions.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,12 @@ std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions&
 // and so are options a rule would change. Throws ESettingsError naming the file, the line and the key.
 TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::string& text, const TBoardOptions& start,
                                 const std::string& fileName);
-// The same for the file at the path; a file that cannot be read is refused naming it.
-TBoardOptions ReadBoardSettingsFile(const TBoardDeclaration& board, const std::string& path, const TBoardOptions& start);
 // The settings file for the options, with the board's model named.
 std::string WriteBoardSettings(const TBoardDeclaration& board, const TBoardOptions& options);
+
+// The model's options in a settings file's terms.
+TBoardOptions BoardOptionsOf(const TBoardModel& model);
+// Chooses the options one by one, in the order of a settings file's keys (the declaration's), so
+// that the rules run as for the user's clicks; show receives what each choice changed.
+void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
+                       const std::function<void(const TBoardChange&)>& show);
