@@ -656,18 +656,6 @@ std::string TBoardDeclaration::Describe(const TOptionCondition& condition) const
     return option.Id + " = " + option.Values.at(condition.Value).Caption;
 }
 
-int TBoardDeclaration::RuleUnsettling(const std::vector<int>& values) const
-{
-    const auto holds = [&values](const TOptionCondition& condition) { return values.at(condition.Option) == condition.Value; };
-    for (std::size_t r = 0; r < Rules.size(); ++r) {
-        const TRuleDeclaration& rule = Rules[r];
-        if (std::any_of(rule.When.begin(), rule.When.end(), holds) && std::all_of(rule.If.begin(), rule.If.end(), holds) &&
-            !std::all_of(rule.Set.begin(), rule.Set.end(), holds))
-            return static_cast<int>(r);
-    }
-    return -1;
-}
-
 TBoardDeclaration ReadBoardDeclaration(const std::string& text, const std::string& source)
 {
     return TDeclarationReader(text, source).Read();

@@ -91,11 +91,6 @@ struct TBoardDeclaration {
     int FindValue(int option, const std::string& caption) const;
     // "slot1 = mSATA", for messages.
     std::string Describe(const TOptionCondition& condition) const;
-    // The first rule answering a choice (not a press) that would change the values (one per
-    // option) were one of its "when" options chosen again: one of its "when" conditions and all its
-    // "if" conditions hold, and a "set" differs. -1 when the values are settled, as the rules
-    // leave them after every choice.
-    int RuleUnsettling(const std::vector<int>& values) const;
 };
 
 // Reads a declaration, checking its syntax, its names, its size (at most 32 banks, 64 options, 16 in

@@ -62,7 +62,7 @@ std::string Alternatives(const TOptionDeclaration& option)
 [[noreturn]] void UnsettledError(const TBoardDeclaration& board, const TBoardOptions& options,
                                  const std::vector<TIniEntry>& entries, const std::string& fileName)
 {
-    const TRuleDeclaration& rule = board.Rules.at(board.RuleUnsettling(options.Values));
+    const TRuleDeclaration& rule = board.Rules.at(RuleUnsettling(board, options.Values));
     const auto given = [&](const TOptionCondition& condition, bool valueToo) -> const TIniEntry* {
         const TOptionDeclaration& option = board.Options[condition.Option];
         for (const TIniEntry& entry : entries)
@@ -121,9 +121,21 @@ void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, cons
     KeyError(key, "unknown key");
 }
 
+int RuleUnsettling(const TBoardDeclaration& board, const std::vector<int>& values)
+{
+    const auto holds = [&values](const TOptionCondition& condition) { return values.at(condition.Option) == condition.Value; };
+    for (std::size_t r = 0; r < board.Rules.size(); ++r) {
+        const TRuleDeclaration& rule = board.Rules[r];
+        if (std::any_of(rule.When.begin(), rule.When.end(), holds) && std::all_of(rule.If.begin(), rule.If.end(), holds) &&
+            !std::all_of(rule.Set.begin(), rule.Set.end(), holds))
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
 std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions& options)
 {
-    const int unsettling = board.RuleUnsettling(options.Values);
+    const int unsettling = RuleUnsettling(board, options.Values);
     if (unsettling < 0)
         return "";
     const TRuleDeclaration& rule = board.Rules[unsettling];
@@ -182,7 +194,7 @@ TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::strin
     };
     if (std::none_of(groups.begin(), groups.end(), isSettingsGroup))
         FileError(fileName, 1, "", "not a settings file: it has no [options] group");
-    if (board.RuleUnsettling(options.Values) >= 0)
+    if (RuleUnsettling(board, options.Values) >= 0)
         UnsettledError(board, options, entries, fileName);
     return options;
 }

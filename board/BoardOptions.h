@@ -48,8 +48,15 @@ void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, cons
                     const std::string& value);
 // A "key=value" argument applied like a file line.
 void SetBoardOptionAssignment(const TBoardDeclaration& board, TBoardOptions& options, const std::string& assignment);
-// The reason the options are refused: the refusal of the first rule that would change them, or
-// empty when they are settled (see TBoardDeclaration::RuleUnsettling).
+
+// Whether options are settled is decided here, for settings files and --set values alike.
+// The first rule answering a choice (not a press) that would change the values (one per option)
+// were one of its "when" options chosen again: one of its "when" conditions and all its "if"
+// conditions hold, and a "set" differs. -1 when the values are settled, as the rules leave them
+// after every choice.
+int RuleUnsettling(const TBoardDeclaration& board, const std::vector<int>& values);
+// The reason the options are refused: the refusal of the rule RuleUnsettling names, or empty when
+// they are settled.
 std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions& options);
 
 // The options a settings file gives, starting from the given options for the keys it leaves
