@@ -218,3 +218,21 @@ void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
     for (std::size_t option = 0; option < options.Values.size(); ++option)
         show(model.Choose(static_cast<int>(option), options.Values[option]));
 }
+
+std::string SettingsSummary(const TBoardDeclaration& board, const std::optional<TSettingsText>& settings,
+                            const std::vector<std::string>& assignments)
+{
+    TBoardModel model(board);
+    const auto showNothing = [](const TBoardChange&) {};
+    TBoardOptions options = BoardOptionsOf(model);
+    if (settings) {
+        ApplyBoardOptions(model, ReadBoardSettings(board, settings->Text, options, settings->Name), showNothing);
+        options = BoardOptionsOf(model);
+    }
+    for (const std::string& assignment : assignments)
+        SetBoardOptionAssignment(board, options, assignment);
+    if (const std::string reason = UnsettledReason(board, options); !reason.empty())
+        throw ESettingsError("", "--set", reason);
+    ApplyBoardOptions(model, options, showNothing);
+    return model.SummaryText();
+}

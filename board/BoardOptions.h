@@ -4,6 +4,7 @@
 #include "framework/core/Exceptions.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,3 +74,16 @@ TBoardOptions BoardOptionsOf(const TBoardModel& model);
 // that the rules run as for the user's clicks; show receives what each choice changed.
 void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
                        const std::function<void(const TBoardChange&)>& show);
+
+// A settings text and the name its messages give it: a file's path, or "standard input".
+struct TSettingsText {
+    std::string Name;
+    std::string Text;
+};
+
+// The summary "Settings --summary" prints: the board from its start values with the settings, when
+// given, and then the "KEY=VALUE" assignments (its --set values, the last of a key counting) applied
+// through the rules as a user's choices are. Throws ESettingsError when the settings cannot be read
+// or an assignment used, or when the options they give are not settled (its place then "--set").
+std::string SettingsSummary(const TBoardDeclaration& board, const std::optional<TSettingsText>& settings,
+                            const std::vector<std::string>& assignments);

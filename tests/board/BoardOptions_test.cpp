@@ -257,4 +257,44 @@ TEST(BoardSettings, AnotherBoardReadsAndWritesItsOwnKeysAndWords)
     EXPECT_THROW(ReadBoardSettings(text, StartOptions(), "s.ini"), ESettingsError);
 }
 
+
+// The summary of settings and --set values: the model's, after the same choices a user makes;
+// unsettled or unusable ones are refused with their place.
+TEST(BoardSettings, TheSummaryAppliesTheSettingsThenTheAssignmentsThroughTheRules)
+{
+    const auto chosen = [](std::initializer_list<std::pair<const char*, int>> choices) {
+        TBoardModel model(Board());
+        for (const auto& [name, value] : choices)
+            model.Choose(Board().FindOption(name), value);
+        return model.SummaryText();
+    };
+    EXPECT_EQ(SettingsSummary(Board(), std::nullopt, {}), TBoardModel(Board()).SummaryText());
+    EXPECT_EQ(SettingsSummary(Board(), TSettingsText{"a.ini", "[options]\nstack-type=2\nslot1=msata\n"}, {"usb-lane=1"}),
+              chosen({{"stack-type", 1}, {"slot1", 1}, {"usb-lane", 1}}));
+    EXPECT_EQ(SettingsSummary(Board(), std::nullopt, {"slot2=msata", "stack-type=2", "slot2=mpcie"}),
+              chosen({{"stack-type", 1}}));
+    const struct {
+        std::optional<TSettingsText> settings;
+        std::vector<std::string> assignments;
+        const char* place;
+        const char* reason;
+    } refused[] = {
+        {std::nullopt, {"slot1=msata"}, "--set", "an mSATA slot needs a Type 2 stack (stack-type=2)"},
+        {TSettingsText{"a.ini", "[options]\nstack-type=2\nslot1=msata\n"}, {"stack-type=1"}, "--set",
+         "an mSATA slot needs a Type 2 stack (stack-type=2)"},
+        {TSettingsText{"standard input", "[options]\nslot1=sata\n"}, {}, "standard input, line 2, key \"slot1\"",
+         "\"sata\" is not mpcie or msata"},
+        {std::nullopt, {"fan=on"}, "key \"fan\"", "unknown key"},
+    };
+    for (const auto& c : refused) {
+        try {
+            SettingsSummary(Board(), c.settings, c.assignments);
+            ADD_FAILURE() << "accepted: " << c.place;
+        } catch (const ESettingsError& error) {
+            EXPECT_EQ(error.Place(), c.place);
+            EXPECT_EQ(error.Reason(), c.reason);
+        }
+    }
+}
+
 }
