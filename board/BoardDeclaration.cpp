@@ -1,5 +1,8 @@
 #include "board/BoardDeclaration.h"
 
+#include "board/BoardText.h"
+#include "framework/core/CharClass.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -20,7 +23,7 @@ constexpr std::size_t MostRuleLines = 32; // "when", "if", "set", "say" and "ref
 bool Digits(const std::string& text, std::size_t longest)
 {
     return !text.empty() && text.size() <= longest &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(text.begin(), text.end(), IsAsciiDigit);
 }
 
 struct TToken {
@@ -78,12 +81,6 @@ private:
     {
         if (count >= most)
             Fail(line, "too many " + what + " (at most " + std::to_string(most) + ")");
-    }
-
-    static std::string Quoted(const std::string& text)
-    {
-        constexpr std::size_t Longest = 40;
-        return "\"" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "\"";
     }
 
     std::vector<TStatement> Statements() const
@@ -304,8 +301,7 @@ private:
     void CheckWord(const std::string& word, int line) const
     {
         const auto fit = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                   c == '_' || c == '.' || c == '+' || c == '/';
+            return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '_' || c == '.' || c == '+' || c == '/';
         };
         if (word.empty() || !std::all_of(word.begin(), word.end(), fit))
             Fail(line, Quoted(word) + " is not a word for settings files (letters, digits and - _ . + /)");
@@ -470,12 +466,6 @@ private:
     // reader trims.
     void CheckWords(const TOptionDeclaration& option) const
     {
-        const auto lower = [](std::string text) {
-            for (char& c : text)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-            return text;
-        };
         for (std::size_t v = 0; v < option.Values.size(); ++v) {
             // A settings file reads "; " and "# " after a value as a comment.
             const std::string& word = option.Values[v].Word;
@@ -485,7 +475,7 @@ private:
                                                 " needs a \"word\" for settings files: a word holds no ; or # and "
                                                 "neither starts nor ends with a blank");
             for (std::size_t w = 0; w < v; ++w)
-                if (lower(option.Values[w].Word) == lower(option.Values[v].Word))
+                if (SameText(option.Values[w].Word, option.Values[v].Word))
                     Fail(option.Values[v].Line, "the items " + Quoted(option.Values[w].Caption) + " and " +
                                                     Quoted(option.Values[v].Caption) + " have the same word " +
                                                     Quoted(option.Values[v].Word) + " for settings files");

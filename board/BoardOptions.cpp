@@ -1,6 +1,8 @@
 #include "board/BoardOptions.h"
 
+#include "board/BoardText.h"
 #include "board/IniFile.h"
+#include "framework/core/CharClass.h"
 
 #include <algorithm>
 #include <map>
@@ -9,26 +11,6 @@ namespace {
 
 constexpr const char* OptionsGroup = "options";
 constexpr const char* BoardGroup = "board";
-
-// A name or value from a file, cut short so that a message stays readable.
-std::string Quoted(const std::string& text)
-{
-    constexpr std::size_t Longest = 40;
-    return "\"" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "\"";
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-bool SameWord(const std::string& text, const std::string& word)
-{
-    return Lower(text) == Lower(word);
-}
 
 [[noreturn]] void KeyError(const std::string& key, const std::string& reason)
 {
@@ -66,8 +48,8 @@ std::string Alternatives(const TOptionDeclaration& option)
     const auto given = [&](const TOptionCondition& condition, bool valueToo) -> const TIniEntry* {
         const TOptionDeclaration& option = board.Options[condition.Option];
         for (const TIniEntry& entry : entries)
-            if (SameWord(entry.Group, OptionsGroup) && SameWord(entry.Key, option.Id) &&
-                (!valueToo || SameWord(entry.Value, option.Values[condition.Value].Word)))
+            if (SameText(entry.Group, OptionsGroup) && SameText(entry.Key, option.Id) &&
+                (!valueToo || SameText(entry.Value, option.Values[condition.Value].Word)))
                 return &entry;
         return nullptr;
     };
@@ -87,7 +69,7 @@ std::string Alternatives(const TOptionDeclaration& option)
 void CheckNotRepeated(std::map<std::pair<std::string, std::string>, int>& seen, const TIniEntry& entry,
                       const std::string& fileName)
 {
-    const auto [first, added] = seen.emplace(std::make_pair(Lower(entry.Group), Lower(entry.Key)), entry.Line);
+    const auto [first, added] = seen.emplace(std::make_pair(AsciiLowered(entry.Group), AsciiLowered(entry.Key)), entry.Line);
     if (!added)
         FileError(fileName, entry.Line, "key " + Quoted(entry.Key),
                   "the key is given twice, on lines " + std::to_string(first->second) + " and " +
@@ -109,10 +91,10 @@ void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, cons
 {
     for (std::size_t o = 0; o < board.Options.size(); ++o) {
         const TOptionDeclaration& option = board.Options[o];
-        if (!SameWord(key, option.Id))
+        if (!SameText(key, option.Id))
             continue;
         for (std::size_t v = 0; v < option.Values.size(); ++v)
-            if (SameWord(value, option.Values[v].Word)) {
+            if (SameText(value, option.Values[v].Word)) {
                 options.Values.at(o) = static_cast<int>(v);
                 return;
             }
@@ -170,15 +152,15 @@ TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::strin
     for (const TIniEntry& entry : entries) {
         const std::string keyPlace = "key " + Quoted(entry.Key);
         CheckNotRepeated(seen, entry, fileName);
-        if (SameWord(entry.Group, BoardGroup)) {
-            if (!SameWord(entry.Key, "model"))
+        if (SameText(entry.Group, BoardGroup)) {
+            if (!SameText(entry.Key, "model"))
                 FileError(fileName, entry.Line, keyPlace, "unknown key in [board]");
-            if (!SameWord(entry.Value, board.Board))
+            if (!SameText(entry.Value, board.Board))
                 FileError(fileName, entry.Line, keyPlace,
                           "the file is for " + Quoted(entry.Value) + ", not the " + board.Board);
             continue;
         }
-        if (!SameWord(entry.Group, OptionsGroup))
+        if (!SameText(entry.Group, OptionsGroup))
             FileError(fileName, entry.Line, keyPlace,
                       "not a settings file: the key stands " +
                           (entry.Group.empty() ? "before any group" : "in [" + entry.Group + "]") + ", not in [options]");
@@ -190,7 +172,7 @@ TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::strin
     }
     const auto& groups = document.Groups;
     const auto isSettingsGroup = [](const std::string& group) {
-        return SameWord(group, OptionsGroup) || SameWord(group, BoardGroup);
+        return SameText(group, OptionsGroup) || SameText(group, BoardGroup);
     };
     if (std::none_of(groups.begin(), groups.end(), isSettingsGroup))
         FileError(fileName, 1, "", "not a settings file: it has no [options] group");
