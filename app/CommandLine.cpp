@@ -108,14 +108,6 @@ std::string SplitAssignment(const std::vector<std::string>& arguments)
     return "";
 }
 
-std::string Joined(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (const std::string& word : words)
-        text += (text.empty() ? "" : " ") + word;
-    return text;
-}
-
 // Standard input up to the size of the largest settings file; false, after printing the error line,
 // when it cannot be read or is larger.
 bool ReadStandardInput(std::string& text)
@@ -187,7 +179,7 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
     }
     const std::vector<std::string>& files = commandLine.Positionals();
     if (files.size() > 1)
-        return UsageError(Joined(files), "only one settings file can be opened");
+        return UsageError(JoinLines(files, " "), "only one settings file can be opened");
     request.File = files.empty() ? "" : files.front();
     request.Kind = commandLine.IsSet("summary") ? TStartRequest::skSummary : TStartRequest::skWindow;
     if (request.Kind == TStartRequest::skWindow && !request.Assignments.empty())
