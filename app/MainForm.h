@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/BoardFiles.h"
-#include "app/BoardOptions.h"
 #include "board/BoardModel.h"
+#include "board/BoardOptions.h"
 #include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
