@@ -1,20 +1,25 @@
 # Two commands: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both install what is missing from Debian's packages first (as root, or through sudo).
+# Both install what is missing from Debian's packages first (as root, or through sudo): `make run` only
+# what building and running the program needs, `make test` the test tools besides.
 # `make test` also runs the unit tests built with address and undefined-behaviour sanitizers and
-# fuzzes each reader of outside bytes for a short time; `make fuzz` fuzzes longer, `make soak`
-# runs the long-use model test for many more steps, `make bench` prints the benchmark table and
-# `make package` builds the Debian package.
+# fuzzes each reader of outside bytes for a short time; `make unit` runs the unit tests alone,
+# `make fuzz` fuzzes longer, `make soak` runs the long-use model test for many more steps,
+# `make bench` prints the benchmark table and `make package` builds the Debian package.
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
-PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjpeg62-turbo-dev \
-            libgtest-dev libbenchmark-dev fonts-dejavu-core \
-            xvfb xauth xdotool openbox x11-utils libxdamage-dev imagemagick dbus dbus-x11 at-spi2-core \
-            python3 python3-pyatspi gir1.2-atspi-2.0 poppler-utils \
-            clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db \
-            orca speech-dispatcher libglib2.0-bin dconf-service dconf-gsettings-backend \
-            shared-mime-info lintian \
-            weston qt6-wayland
+# What building and running the program needs.
+RUN_PACKAGES := cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjpeg62-turbo-dev \
+                fonts-dejavu-core qt6-wayland
+# What the tests, the benchmarks, the fuzz targets and the package need besides.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev \
+                 xvfb xauth xdotool openbox x11-utils libxdamage-dev imagemagick dbus dbus-x11 at-spi2-core \
+                 python3 python3-pyatspi gir1.2-atspi-2.0 poppler-utils \
+                 clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file man-db \
+                 orca speech-dispatcher libglib2.0-bin dconf-service dconf-gsettings-backend \
+                 shared-mime-info lintian \
+                 weston
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 # The sanitizer build of the unit tests, and the clang build of the fuzz targets.
 SANITIZE_DIR ?= build-asan
@@ -39,12 +44,13 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: run test package deps configure build bench
+.PHONY: run test unit package deps run-deps configure run-configure build program bench
 .PHONY: sanitize-test fuzz fuzz-build fuzz-test fuzz-run soak
 
-deps:
-	@missing=""; \
-	for package in $(filter-out %-,$(PACKAGES)); do \
+# Installs the packages of $(1) that are missing.
+define install_missing
+missing=""; \
+	for package in $(filter-out %-,$(1)); do \
 	  dpkg-query -W -f='$${Status}' $$package 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$package"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -52,14 +58,31 @@ deps:
 	  SUDO=""; [ "$$(id -u)" -eq 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+run-deps:
+	@$(call install_missing,$(RUN_PACKAGES))
+
+deps:
+	@$(call install_missing,$(PACKAGES))
+
+# `make run` and `make test` share BUILD_DIR. `make run` configures a new folder without the tests,
+# and uses a configured one as it is; `make test` turns the tests on in a folder made without them.
+run-configure: run-deps
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF
 
 configure: deps
-	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@[ -f $(BUILD_DIR)/build.ninja ] && grep -q '^BUILD_TESTING:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt \
+	  || cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON
 
 build: configure
 	cmake --build $(BUILD_DIR)
 
-run: build
+# The program and what it loads while it runs (the print module).
+program: run-configure
+	cmake --build $(BUILD_DIR) --target Settings
+
+run: program
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "make run: no graphical display is available (DISPLAY is not set)."; \
 	  echo "Run it from a desktop session, or start one first, e.g.: Xvfb :1 & DISPLAY=:1 make run"; \
@@ -71,6 +94,11 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 	$(MAKE) --no-print-directory sanitize-test
 	$(MAKE) --no-print-directory fuzz-test
+
+# The unit tests alone: headless, on Qt's offscreen platform, several at once.
+UNIT_JOBS ?= $(shell nproc)
+unit: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -L unit -j$(UNIT_JOBS)
 
 # The unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end runs on a real
 # X server and the install check stay with the normal build (the X keyboard library trips the sanitizer).
@@ -115,7 +143,7 @@ soak: build
 BENCH_DIR ?= build-bench
 bench: deps
 	@[ -f $(BENCH_DIR)/build.ninja ] || cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_DIR) --target Settings BareWindow WindowWatch Figures_bench
+	cmake --build $(BENCH_DIR) --target Settings BareWindow StartWatch Figures_bench
 	python3 bench/report.py $(BENCH_DIR) $(BENCH_ARGS)
 
 package: build

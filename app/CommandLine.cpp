@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/BoardState.h"
+#include "app/SettingsFile.h"
 #include "framework/core/CommandLine.h"
 #include "framework/core/Strings.h"
 
@@ -108,14 +108,6 @@ std::string SplitAssignment(const std::vector<std::string>& arguments)
     return "";
 }
 
-std::string Joined(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (const std::string& word : words)
-        text += (text.empty() ? "" : " ") + word;
-    return text;
-}
-
 // Standard input up to the size of the largest settings file; false, after printing the error line,
 // when it cannot be read or is larger.
 bool ReadStandardInput(std::string& text)
@@ -134,13 +126,13 @@ bool ReadStandardInput(std::string& text)
     return !std::cin.bad() && text.size() <= LargestSettingsText;
 }
 
-// The options of the settings named on the command line: the text read from standard input for
-// "-", else the file.
-TBoardOptions ReadRequestedSettings(const TBoardDeclaration& board, const std::string& file, const std::string& input,
-                                    const TBoardOptions& start)
+// The settings named on the command line: the text read from standard input for "-", else the
+// file's; none without a file.
+std::optional<TSettingsText> RequestedSettings(const std::string& file, const std::string& input)
 {
-    return file == StandardInput ? ReadBoardSettings(board, input, start, "standard input")
-                                 : ReadBoardSettingsFile(board, file, start);
+    if (file.empty())
+        return std::nullopt;
+    return file == StandardInput ? TSettingsText{"standard input", input} : TSettingsText{file, ReadSettingsFileText(file)};
 }
 
 }
@@ -187,7 +179,7 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
     }
     const std::vector<std::string>& files = commandLine.Positionals();
     if (files.size() > 1)
-        return UsageError(Joined(files), "only one settings file can be opened");
+        return UsageError(JoinLines(files, " "), "only one settings file can be opened");
     request.File = files.empty() ? "" : files.front();
     request.Kind = commandLine.IsSet("summary") ? TStartRequest::skSummary : TStartRequest::skWindow;
     if (request.Kind == TStartRequest::skWindow && !request.Assignments.empty())
@@ -212,19 +204,7 @@ int RunSummary(const TStartRequest& request, int&, char**)
     }
     // The board's model alone: no window, no application object, no display or platform plugin.
     try {
-        TBoardModel model(board);
-        const auto showNothing = [](const TBoardChange&) {};
-        TBoardOptions options = BoardOptionsOf(model);
-        if (!request.File.empty()) {
-            ApplyBoardOptions(model, ReadRequestedSettings(board, request.File, input, options), showNothing);
-            options = BoardOptionsOf(model);
-        }
-        for (const std::string& assignment : request.Assignments)
-            SetBoardOptionAssignment(board, options, assignment);
-        if (const std::string reason = UnsettledReason(board, options); !reason.empty())
-            throw ESettingsError("", "--set", reason);
-        ApplyBoardOptions(model, options, showNothing);
-        std::cout << model.SummaryText() << std::flush;
+        std::cout << SettingsSummary(board, RequestedSettings(request.File, input), request.Assignments) << std::flush;
     } catch (const ESettingsError& error) {
         std::cerr << (error.Place().empty() ? std::string(ProgramName) + ": " + TerminalSafe(error.what()) + "\n"
                                             : ErrorLine(error.Place(), error.Reason()));

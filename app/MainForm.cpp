@@ -1,10 +1,11 @@
 #include "app/MainForm.h"
 
-#include "app/BoardState.h"
 #include "app/ProgramInfo.h"
+#include "app/SettingsFile.h"
 #include "controls/BoardSummary.h"
 #include "controls/HighlightMenu.h"
 #include "controls/SetupCtrls.h"
+#include "framework/core/CharClass.h"
 #include "framework/core/Files.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Accessibility.h"
@@ -37,7 +38,7 @@ bool EndsWith(const std::string& text, const std::string& end)
     if (text.size() < end.size())
         return false;
     for (std::size_t i = 0; i < end.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
+        if (AsciiLower(text[text.size() - end.size() + i]) != end[i])
             return false;
     return true;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/BoardFiles.h"
-#include "app/BoardOptions.h"
 #include "app/HistoryMenu.h"
 #include "app/SettingsDocument.h"
 #include "board/BoardHistory.h"
 #include "board/BoardModel.h"
+#include "board/BoardOptions.h"
 #include "framework/kernel/FileDialogs.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"

@@ -52,7 +52,7 @@ def run_startup(build, program, runs, screens, accessibility=False, frame=False)
                STARTUP_FRAME="1" if frame else "0")
     out = subprocess.run([os.path.join(HERE, "startup", "startup.sh"), program,
                           os.path.join(build, "bench", "BareWindow"),
-                          os.path.join(build, "bench", "WindowWatch"), str(runs)],
+                          os.path.join(build, "bench", "StartWatch"), str(runs)],
                          env=env, check=True, capture_output=True, text=True).stdout
     rows = []
     for line in out.splitlines():

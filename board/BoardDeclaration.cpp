@@ -1,5 +1,9 @@
 #include "board/BoardDeclaration.h"
 
+#include "board/BoardText.h"
+#include "board/DeclarationReader.h"
+#include "framework/core/CharClass.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -7,61 +11,21 @@
 
 namespace {
 
-// What a declaration may hold: many times what a board of the family needs, and little enough that
-// reading it and trying its rules (BoardCheck.h) stay well under a second however it is written.
-constexpr int MostSwitches = 32;       // per bank
-constexpr std::size_t MostBanks = 32;
-constexpr std::size_t MostOptions = 64;
-constexpr std::size_t MostBankOptions = 16;
-constexpr std::size_t MostItems = 64;  // per radio group
-constexpr std::size_t MostRules = 32;
-constexpr std::size_t MostRuleLines = 32; // "when", "if", "set", "say" and "refuse" lines of one rule
-
-bool Digits(const std::string& text, std::size_t longest)
-{
-    return !text.empty() && text.size() <= longest &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-struct TToken {
-    std::string Text;
-    bool Quoted = false;
-};
-
-// One statement: its line and its tokens; "=" is a token of its own.
-struct TStatement {
-    int Line = 0;
-    std::vector<TToken> Tokens;
-};
-
-// A condition as written, resolved once every option is known.
-struct TWrittenCondition {
-    std::string Option;
-    std::string Value;
-    int Line = 0;
-};
-
-struct TWrittenRule {
-    std::vector<TWrittenCondition> When, If, Set;
-    std::string PressBank;
-    std::vector<std::pair<std::vector<TWrittenCondition>, std::string>> Sentences;
-    std::vector<int> SentenceLines;
-    std::size_t Lines = 0;
-};
-
-class TDeclarationReader {
+// Checks a declaration as written as a whole, and looks up the names its rules and starts give.
+class TDeclarationResolver {
 public:
-    TDeclarationReader(const std::string& text, const std::string& source) : FText(text), FSource(source) {}
+    TDeclarationResolver(const TWrittenDeclaration& written, const std::string& source)
+        : FWritten(written), FSource(source) {}
 
-    TBoardDeclaration Read()
+    TBoardDeclaration Resolve()
     {
-        for (const TStatement& statement : Statements())
-            Apply(statement);
-        if (FBoard.Board.empty())
+        if (FWritten.Board.empty())
             Fail(1, "the declaration names no board (a \"board NAME\" line)");
-        if (FBoard.Banks.empty())
+        if (FWritten.Banks.empty())
             Fail(1, "the declaration has no bank");
-        CheckBanksAndOptions();
+        FBoard.Board = FWritten.Board;
+        FBoard.Banks = FWritten.Banks;
+        ResolveOptions();
         ResolveRules();
         CheckRulesAgreeWithEachOther();
         return FBoard;
@@ -70,350 +34,13 @@ public:
 private:
     [[noreturn]] void Fail(int line, const std::string& message) const
     {
-        throw EBoardDeclaration(FSource + ", line " + std::to_string(line) + ": " + message + ".");
+        throw EBoardDeclaration(FSource, line, message);
     }
 
-    // Refuses the statement that would hold one more than `most`.
-    void Limit(int line, std::size_t count, std::size_t most, const std::string& what) const
+    void ResolveOptions()
     {
-        if (count >= most)
-            Fail(line, "too many " + what + " (at most " + std::to_string(most) + ")");
-    }
-
-    static std::string Quoted(const std::string& text)
-    {
-        constexpr std::size_t Longest = 40;
-        return "\"" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "\"";
-    }
-
-    std::vector<TStatement> Statements() const
-    {
-        std::vector<TStatement> statements;
-        std::size_t start = 0;
-        for (int line = 1; start <= FText.size(); ++line) {
-            std::size_t end = FText.find('\n', start);
-            if (end == std::string::npos)
-                end = FText.size();
-            TStatement statement{line, Tokens(FText.substr(start, end - start), line)};
-            if (!statement.Tokens.empty())
-                statements.push_back(std::move(statement));
-            start = end + 1;
-        }
-        return statements;
-    }
-
-    std::vector<TToken> Tokens(const std::string& text, int line) const
-    {
-        std::vector<TToken> tokens;
-        std::size_t i = 0;
-        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-        for (char c : text)
-            if ((static_cast<unsigned char>(c) < 0x20 && !blank(c)) || c == 0x7F)
-                Fail(line, "a control character stands in the line");
-        while (i < text.size()) {
-            const char c = text[i];
-            if (blank(c)) {
-                ++i;
-            } else if (c == '#') {
-                break;
-            } else if (c == '=') {
-                tokens.push_back({"=", false});
-                ++i;
-            } else if (c == '"') {
-                const std::size_t close = text.find('"', i + 1);
-                if (close == std::string::npos)
-                    Fail(line, "a quoted text is not closed");
-                tokens.push_back({text.substr(i + 1, close - i - 1), true});
-                i = close + 1;
-            } else {
-                std::size_t end = i;
-                while (end < text.size() && !blank(text[end]) && text[end] != '=' && text[end] != '"' &&
-                       text[end] != '#')
-                    ++end;
-                tokens.push_back({text.substr(i, end - i), false});
-                i = end;
-            }
-        }
-        return tokens;
-    }
-
-    void Apply(const TStatement& s)
-    {
-        const std::string& keyword = s.Tokens[0].Text;
-        if (s.Tokens[0].Quoted)
-            Fail(s.Line, "a line starts with a keyword, not with the text " + Quoted(keyword));
-        if (keyword == "board")
-            ReadBoard(s);
-        else if (keyword == "bank")
-            ReadBank(s);
-        else if (keyword == "radio" || keyword == "check")
-            ReadOption(s);
-        else if (keyword == "item" || keyword == "on" || keyword == "off")
-            ReadValue(s);
-        else if (keyword == "rule")
-            ReadRule(s);
-        else if (keyword == "when" || keyword == "if" || keyword == "set" || keyword == "say" || keyword == "refuse")
-            ReadRulePart(s);
-        else
-            Fail(s.Line, "unknown keyword " + Quoted(keyword));
-    }
-
-    void ReadBoard(const TStatement& s)
-    {
-        if (s.Tokens.size() != 2 || s.Tokens[1].Text.empty())
-            Fail(s.Line, "\"board\" takes the board's name");
-        if (!FBoard.Board.empty())
-            Fail(s.Line, "the board is named twice");
-        FBoard.Board = s.Tokens[1].Text;
-    }
-
-    // The attributes after a statement's name: "key value" pairs and flags.
-    std::map<std::string, std::string> Attributes(const TStatement& s, const std::set<std::string>& keys,
-                                                  const std::set<std::string>& flags, std::size_t from) const
-    {
-        std::map<std::string, std::string> found;
-        for (std::size_t i = from; i < s.Tokens.size(); ++i) {
-            const TToken& token = s.Tokens[i];
-            if (token.Quoted || (!keys.count(token.Text) && !flags.count(token.Text)))
-                Fail(s.Line, "unknown attribute " + Quoted(token.Text) + " of \"" + s.Tokens[0].Text + "\"");
-            if (found.count(token.Text))
-                Fail(s.Line, "the attribute " + Quoted(token.Text) + " is given twice");
-            if (flags.count(token.Text)) {
-                found[token.Text] = "";
-                continue;
-            }
-            if (i + 1 >= s.Tokens.size() || (s.Tokens[i + 1].Text == "=" && !s.Tokens[i + 1].Quoted))
-                Fail(s.Line, "the attribute " + Quoted(token.Text) + " has no value");
-            found[token.Text] = s.Tokens[++i].Text;
-        }
-        return found;
-    }
-
-    std::string Name(const TStatement& s, const char* what) const
-    {
-        if (s.Tokens.size() < 2 || s.Tokens[1].Quoted || s.Tokens[1].Text == "=")
-            Fail(s.Line, std::string("\"") + s.Tokens[0].Text + "\" takes " + what + " first");
-        return s.Tokens[1].Text;
-    }
-
-    static bool Has(const std::map<std::string, std::string>& attributes, const char* key)
-    {
-        return attributes.count(key) > 0;
-    }
-
-    void ReadBank(const TStatement& s)
-    {
-        TBankDeclaration bank;
-        bank.Id = Name(s, "the switch bank's name");
-        bank.Line = s.Line;
-        if (FBankIds.count(bank.Id))
-            Fail(s.Line, "the bank " + Quoted(bank.Id) + " is declared twice");
-        Limit(s.Line, FBoard.Banks.size(), MostBanks, "banks");
-        const auto attributes = Attributes(s, {"switches", "popup", "title"}, {"press"}, 2);
-        for (const char* key : {"switches", "popup", "title"})
-            if (!Has(attributes, key))
-                Fail(s.Line, "the bank " + Quoted(bank.Id) + " has no \"" + key + "\"");
-        const std::string& count = attributes.at("switches");
-        if (!Digits(count, 2) || std::stoi(count) < 1 || std::stoi(count) > MostSwitches)
-            Fail(s.Line, "the bank " + Quoted(bank.Id) + " must have 1 to 32 switches, not " + Quoted(count));
-        bank.Switches = std::stoi(count);
-        bank.Popup = attributes.at("popup");
-        bank.Title = attributes.at("title");
-        bank.Press = Has(attributes, "press");
-        FBankIds[bank.Id] = static_cast<int>(FBoard.Banks.size());
-        FBoard.Banks.push_back(bank);
-        FBankOptions = 0;
-        FOption = -1;
-        FRule = -1;
-    }
-
-    void ReadOption(const TStatement& s)
-    {
-        if (FBoard.Banks.empty() || FRule >= 0)
-            Fail(s.Line, "\"" + s.Tokens[0].Text + "\" stands outside a bank");
-        TOptionDeclaration option;
-        option.Kind = s.Tokens[0].Text == "radio" ? TOptionDeclaration::okRadio : TOptionDeclaration::okCheck;
-        option.Id = Name(s, "the option's name");
-        option.Line = s.Line;
-        option.Bank = static_cast<int>(FBoard.Banks.size()) - 1;
-        if (FOptionIds.count(option.Id))
-            Fail(s.Line, "the option " + Quoted(option.Id) + " is declared twice");
-        Limit(s.Line, FBoard.Options.size(), MostOptions, "options");
-        Limit(s.Line, FBankOptions, MostBankOptions, "options in the bank " + Quoted(FBoard.Banks.back().Id));
-        const bool check = option.Kind == TOptionDeclaration::okCheck;
-        const auto attributes = check ? Attributes(s, {"control", "caption", "group", "start"}, {}, 2)
-                                      : Attributes(s, {"control", "caption", "start"}, {}, 2);
-        for (const char* key : {"control", "caption"})
-            if (!Has(attributes, key))
-                Fail(s.Line, "the option " + Quoted(option.Id) + " has no \"" + key + "\"");
-        option.Control = attributes.at("control");
-        option.Caption = attributes.at("caption");
-        option.Group = Has(attributes, "group") ? attributes.at("group") : "";
-        if (const auto other = FControls.find(option.Control); other != FControls.end())
-            Fail(s.Line, "the control " + Quoted(option.Control) + " already shows the option " +
-                             Quoted(FBoard.Options[other->second].Id) + " (line " +
-                             std::to_string(FBoard.Options[other->second].Line) + ")");
-        if (check)
-            option.Values = {TOptionValue{"off", {}, 0, "off"}, TOptionValue{"on", {}, 0, "on"}};
-        FStarts.push_back(Has(attributes, "start") ? attributes.at("start") : "");
-        FOption = static_cast<int>(FBoard.Options.size());
-        FOptionIds[option.Id] = FOption;
-        FControls[option.Control] = FOption;
-        FBoard.Options.push_back(option);
-        ++FBankOptions;
-    }
-
-    void ReadValue(const TStatement& s)
-    {
-        const std::string& keyword = s.Tokens[0].Text;
-        if (FOption < 0 || FRule >= 0)
-            Fail(s.Line, "\"" + keyword + "\" stands outside an option");
-        TOptionDeclaration& option = FBoard.Options[FOption];
-        const bool item = keyword == "item";
-        if (item != (option.Kind == TOptionDeclaration::okRadio))
-            Fail(s.Line, "\"" + keyword + "\" belongs to " + (item ? "a radio group" : "a check box") + ", and " +
-                             Quoted(option.Id) + " is not one");
-        std::size_t next = 1;
-        TOptionValue* value = nullptr;
-        if (item) {
-            if (s.Tokens.size() < 2 || (s.Tokens[1].Text == "=" && !s.Tokens[1].Quoted))
-                Fail(s.Line, "\"item\" takes the item's caption first");
-            if (FBoard.FindValue(FOption, s.Tokens[1].Text) >= 0)
-                Fail(s.Line, "the item " + Quoted(s.Tokens[1].Text) + " is declared twice");
-            Limit(s.Line, option.Values.size(), MostItems, "items in the radio group " + Quoted(option.Id));
-            option.Values.push_back({s.Tokens[1].Text, {}, s.Line, s.Tokens[1].Text});
-            value = &option.Values.back();
-            next = 2;
-            if (s.Tokens.size() > 2 && s.Tokens[2].Text == "word" && !s.Tokens[2].Quoted) {
-                if (s.Tokens.size() < 4 || (s.Tokens[3].Text == "=" && !s.Tokens[3].Quoted))
-                    Fail(s.Line, "the attribute \"word\" has no value");
-                value->Word = s.Tokens[3].Text;
-                CheckWord(value->Word, s.Line);
-                next = 4;
-            }
-        } else {
-            value = &option.Values[keyword == "on" ? 1 : 0];
-            if (value->Line)
-                Fail(s.Line, "\"" + keyword + "\" is given twice for " + Quoted(option.Id));
-            value->Line = s.Line;
-        }
-        ReadSwitches(s, next, option, *value);
-    }
-
-    // A word stands alone in a settings file line or a "--set KEY=VALUE".
-    void CheckWord(const std::string& word, int line) const
-    {
-        const auto fit = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                   c == '_' || c == '.' || c == '+' || c == '/';
-        };
-        if (word.empty() || !std::all_of(word.begin(), word.end(), fit))
-            Fail(line, Quoted(word) + " is not a word for settings files (letters, digits and - _ . + /)");
-    }
-
-    // "N = ON" or "N = OFF", one or more.
-    void ReadSwitches(const TStatement& s, std::size_t from, const TOptionDeclaration& option, TOptionValue& value)
-    {
-        const TBankDeclaration& bank = FBoard.Banks[option.Bank];
-        if (from >= s.Tokens.size())
-            Fail(s.Line, "the value sets no switch (write e.g. \"1 = ON\")");
-        for (std::size_t i = from; i < s.Tokens.size(); i += 3) {
-            if (i + 2 >= s.Tokens.size() || s.Tokens[i + 1].Text != "=" || s.Tokens[i + 1].Quoted)
-                Fail(s.Line, "a switch is set as \"N = ON\" or \"N = OFF\"");
-            const std::string& number = s.Tokens[i].Text;
-            const std::string& position = s.Tokens[i + 2].Text;
-            if (!Digits(number, 9))
-                Fail(s.Line, Quoted(number) + " is not a switch number");
-            const int index = std::stoi(number);
-            if (index < 1 || index > bank.Switches)
-                Fail(s.Line, "switch " + number + " does not exist: the bank " + Quoted(bank.Id) + " has " +
-                                 std::to_string(bank.Switches) + " switch" + (bank.Switches == 1 ? "" : "es"));
-            if (position != "ON" && position != "OFF")
-                Fail(s.Line, "a switch is ON or OFF, not " + Quoted(position));
-            for (const TSwitchSetting& setting : value.Switches)
-                if (setting.Switch == index)
-                    Fail(s.Line, "switch " + number + " is set twice");
-            value.Switches.push_back({index, position == "ON"});
-        }
-    }
-
-    void ReadRule(const TStatement& s)
-    {
-        TRuleDeclaration rule;
-        rule.Name = Name(s, "the rule's name");
-        rule.Line = s.Line;
-        if (s.Tokens.size() != 2)
-            Fail(s.Line, "\"rule\" takes only the rule's name");
-        if (!FRuleNames.insert(rule.Name).second)
-            Fail(s.Line, "the rule " + Quoted(rule.Name) + " is declared twice");
-        Limit(s.Line, FBoard.Rules.size(), MostRules, "rules");
-        FBoard.Rules.push_back(rule);
-        FWritten.emplace_back();
-        FRule = static_cast<int>(FBoard.Rules.size()) - 1;
-        FOption = -1;
-    }
-
-    // "OPTION = VALUE" from token `from`; returns the index after it.
-    std::size_t ReadCondition(const TStatement& s, std::size_t from, TWrittenCondition& condition) const
-    {
-        if (from + 2 >= s.Tokens.size() || s.Tokens[from].Quoted || s.Tokens[from + 1].Text != "=" ||
-            s.Tokens[from + 1].Quoted)
-            Fail(s.Line, "a condition is written \"OPTION = VALUE\"");
-        condition = {s.Tokens[from].Text, s.Tokens[from + 2].Text, s.Line};
-        return from + 3;
-    }
-
-    void ReadRulePart(const TStatement& s)
-    {
-        const std::string& keyword = s.Tokens[0].Text;
-        if (FRule < 0)
-            Fail(s.Line, "\"" + keyword + "\" stands outside a rule");
-        TWrittenRule& rule = FWritten[FRule];
-        Limit(s.Line, rule.Lines++, MostRuleLines, "lines in the rule " + Quoted(FBoard.Rules[FRule].Name));
-        if (keyword == "refuse") {
-            if (s.Tokens.size() != 2 || !s.Tokens[1].Quoted)
-                Fail(s.Line, "\"refuse\" takes the reason in quotes");
-            if (!FBoard.Rules[FRule].Refusal.empty())
-                Fail(s.Line, "the rule gives its reason for refusing twice");
-            FBoard.Rules[FRule].Refusal = s.Tokens[1].Text;
-            return;
-        }
-        if (keyword == "say") {
-            if (s.Tokens.size() < 2 || !s.Tokens.back().Quoted)
-                Fail(s.Line, "\"say\" ends with the sentence in quotes");
-            std::vector<TWrittenCondition> conditions;
-            std::size_t i = 1;
-            while (i + 1 < s.Tokens.size()) {
-                TWrittenCondition condition;
-                i = ReadCondition(s, i, condition);
-                conditions.push_back(condition);
-            }
-            if (i != s.Tokens.size() - 1)
-                Fail(s.Line, "a condition is written \"OPTION = VALUE\"");
-            rule.Sentences.emplace_back(conditions, s.Tokens.back().Text);
-            rule.SentenceLines.push_back(s.Line);
-            return;
-        }
-        if (keyword == "when" && s.Tokens.size() == 3 && s.Tokens[1].Text == "press" && !s.Tokens[1].Quoted) {
-            if (!rule.PressBank.empty())
-                Fail(s.Line, "a rule answers the press of one bank");
-            rule.PressBank = s.Tokens[2].Text;
-            FBoard.Rules[FRule].WhenLines.push_back(s.Line);
-            return;
-        }
-        TWrittenCondition condition;
-        if (ReadCondition(s, 1, condition) != s.Tokens.size())
-            Fail(s.Line, "\"" + keyword + "\" takes one condition \"OPTION = VALUE\"");
-        if (keyword == "when")
-            rule.When.push_back(condition);
-        else if (keyword == "if")
-            rule.If.push_back(condition);
-        else
-            rule.Set.push_back(condition);
-    }
-
-    void CheckBanksAndOptions()
-    {
+        for (const TWrittenOption& written : FWritten.Options)
+            FBoard.Options.push_back(written.Option);
         for (std::size_t o = 0; o < FBoard.Options.size(); ++o) {
             TOptionDeclaration& option = FBoard.Options[o];
             if (option.Kind == TOptionDeclaration::okRadio && option.Values.size() < 2)
@@ -424,15 +51,16 @@ private:
                                           value.Caption + "\" sets");
             CheckSameSwitches(option);
             CheckWords(option);
-            option.Start = FStarts[o].empty() ? (option.Kind == TOptionDeclaration::okCheck ? 1 : 0)
-                                              : FBoard.FindValue(static_cast<int>(o), FStarts[o]);
+            const std::string& start = FWritten.Options[o].Start;
+            option.Start = start.empty() ? (option.Kind == TOptionDeclaration::okCheck ? 1 : 0) : option.FindValue(start);
             if (option.Start < 0)
-                Fail(option.Line, "the start value " + Quoted(FStarts[o]) + " is not a value of " + Quoted(option.Id));
+                Fail(option.Line, "the start value " + Quoted(start) + " is not a value of " + Quoted(option.Id));
         }
         for (const TBankDeclaration& bank : FBoard.Banks)
-            if (const auto option = FControls.find(bank.Id); option != FControls.end())
-                Fail(FBoard.Options[option->second].Line, "the control " + Quoted(bank.Id) +
-                                                              " is the bank declared on line " + std::to_string(bank.Line));
+            for (const TOptionDeclaration& option : FBoard.Options)
+                if (option.Control == bank.Id)
+                    Fail(option.Line, "the control " + Quoted(bank.Id) + " is the bank declared on line " +
+                                          std::to_string(bank.Line));
         CheckSwitchClaims();
     }
 
@@ -470,12 +98,6 @@ private:
     // reader trims.
     void CheckWords(const TOptionDeclaration& option) const
     {
-        const auto lower = [](std::string text) {
-            for (char& c : text)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-            return text;
-        };
         for (std::size_t v = 0; v < option.Values.size(); ++v) {
             // A settings file reads "; " and "# " after a value as a comment.
             const std::string& word = option.Values[v].Word;
@@ -485,7 +107,7 @@ private:
                                                 " needs a \"word\" for settings files: a word holds no ; or # and "
                                                 "neither starts nor ends with a blank");
             for (std::size_t w = 0; w < v; ++w)
-                if (lower(option.Values[w].Word) == lower(option.Values[v].Word))
+                if (SameText(option.Values[w].Word, option.Values[v].Word))
                     Fail(option.Values[v].Line, "the items " + Quoted(option.Values[w].Caption) + " and " +
                                                     Quoted(option.Values[v].Caption) + " have the same word " +
                                                     Quoted(option.Values[v].Word) + " for settings files");
@@ -509,10 +131,9 @@ private:
 
     TOptionCondition Resolve(const TWrittenCondition& written) const
     {
-        const auto found = FOptionIds.find(written.Option);
-        if (found == FOptionIds.end())
+        const int option = FBoard.FindOption(written.Option);
+        if (option < 0)
             Fail(written.Line, "the rule names the unknown option " + Quoted(written.Option));
-        const int option = found->second;
         const int value = FBoard.FindValue(option, written.Value);
         if (value < 0)
             Fail(written.Line, Quoted(written.Value) + " is not a value of the option " + Quoted(written.Option));
@@ -536,9 +157,11 @@ private:
 
     void ResolveRules()
     {
-        for (std::size_t r = 0; r < FBoard.Rules.size(); ++r) {
-            TRuleDeclaration& rule = FBoard.Rules[r];
-            const TWrittenRule& written = FWritten[r];
+        for (const TWrittenRule& written : FWritten.Rules) {
+            TRuleDeclaration& rule = FBoard.Rules.emplace_back();
+            rule.Name = written.Name;
+            rule.Refusal = written.Refusal;
+            rule.Line = written.Line;
             const std::string name = "the rule " + Quoted(rule.Name);
             if (written.When.empty() == written.PressBank.empty())
                 Fail(rule.Line, name + " needs either \"when OPTION = VALUE\" lines or one \"when press BANK\"");
@@ -547,12 +170,12 @@ private:
             if (written.Sentences.empty())
                 Fail(rule.Line, name + " says nothing (a \"say\" line)");
             if (!written.PressBank.empty()) {
-                const auto bank = FBankIds.find(written.PressBank);
-                if (bank == FBankIds.end())
-                    Fail(rule.WhenLines.front(), name + " names the unknown bank " + Quoted(written.PressBank));
-                rule.PressBank = bank->second;
+                rule.WhenLines.push_back(written.PressLine);
+                rule.PressBank = FBoard.FindBank(written.PressBank);
+                if (rule.PressBank < 0)
+                    Fail(written.PressLine, name + " names the unknown bank " + Quoted(written.PressBank));
                 if (!FBoard.Banks[rule.PressBank].Press)
-                    Fail(rule.WhenLines.front(), "the bank " + Quoted(written.PressBank) + " takes no press");
+                    Fail(written.PressLine, "the bank " + Quoted(written.PressBank) + " takes no press");
             }
             for (const TWrittenCondition& when : written.When) {
                 rule.When.push_back(Resolve(when));
@@ -564,9 +187,8 @@ private:
             for (std::size_t i = 0; i < rule.Set.size(); ++i)
                 if (FBoard.Options[rule.Set[i].Option].Bank != bank)
                     Fail(rule.SetLines[i], name + " sets options of two banks; it opens one popup");
-            for (std::size_t i = 0; i < written.Sentences.size(); ++i)
-                rule.Sentences.push_back(
-                    {Resolved(written.Sentences[i].first, nullptr), written.Sentences[i].second, written.SentenceLines[i]});
+            for (const TWrittenSentence& sentence : written.Sentences)
+                rule.Sentences.push_back({Resolved(sentence.Conditions, nullptr), sentence.Text, sentence.Line});
         }
     }
 
@@ -610,19 +232,16 @@ private:
             }
     }
 
-    const std::string& FText;
+    const TWrittenDeclaration& FWritten;
     std::string FSource;
     TBoardDeclaration FBoard;
-    std::vector<std::string> FStarts;
-    std::vector<TWrittenRule> FWritten;
-    // Names already declared, with their index, so that each statement finds them at once.
-    std::map<std::string, int> FBankIds, FOptionIds, FControls;
-    std::set<std::string> FRuleNames;
-    std::size_t FBankOptions = 0; // options of the last bank
-    int FOption = -1;
-    int FRule = -1;
 };
 
+}
+
+EBoardDeclaration::EBoardDeclaration(const std::string& source, int line, const std::string& message)
+    : std::runtime_error(source + ", line " + std::to_string(line) + ": " + message + ".")
+{
 }
 
 int TBoardDeclaration::FindBank(const std::string& id) const
@@ -641,13 +260,17 @@ int TBoardDeclaration::FindOption(const std::string& id) const
     return -1;
 }
 
-int TBoardDeclaration::FindValue(int option, const std::string& caption) const
+int TOptionDeclaration::FindValue(const std::string& caption) const
 {
-    const std::vector<TOptionValue>& values = Options.at(option).Values;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (values[i].Caption == caption)
+    for (std::size_t i = 0; i < Values.size(); ++i)
+        if (Values[i].Caption == caption)
             return static_cast<int>(i);
     return -1;
+}
+
+int TBoardDeclaration::FindValue(int option, const std::string& caption) const
+{
+    return Options.at(option).FindValue(caption);
 }
 
 std::string TBoardDeclaration::Describe(const TOptionCondition& condition) const
@@ -656,19 +279,7 @@ std::string TBoardDeclaration::Describe(const TOptionCondition& condition) const
     return option.Id + " = " + option.Values.at(condition.Value).Caption;
 }
 
-int TBoardDeclaration::RuleUnsettling(const std::vector<int>& values) const
-{
-    const auto holds = [&values](const TOptionCondition& condition) { return values.at(condition.Option) == condition.Value; };
-    for (std::size_t r = 0; r < Rules.size(); ++r) {
-        const TRuleDeclaration& rule = Rules[r];
-        if (std::any_of(rule.When.begin(), rule.When.end(), holds) && std::all_of(rule.If.begin(), rule.If.end(), holds) &&
-            !std::all_of(rule.Set.begin(), rule.Set.end(), holds))
-            return static_cast<int>(r);
-    }
-    return -1;
-}
-
 TBoardDeclaration ReadBoardDeclaration(const std::string& text, const std::string& source)
 {
-    return TDeclarationReader(text, source).Read();
+    return TDeclarationResolver(ReadWrittenDeclaration(text, source), source).Resolve();
 }

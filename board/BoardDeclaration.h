@@ -8,6 +8,8 @@
 class EBoardDeclaration : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // "SOURCE, line N: MESSAGE."
+    EBoardDeclaration(const std::string& source, int line, const std::string& message);
 };
 
 // One switch of a bank set by an option's value: the switch (1 = first) and whether it is ON.
@@ -36,6 +38,9 @@ struct TOptionDeclaration {
     int Start = 0;       // index into Values
     std::vector<TOptionValue> Values;
     int Line = 0;
+
+    // The index of the value with the caption; -1 when there is none.
+    int FindValue(const std::string& caption) const;
 };
 
 // A switch bank: its switches and the popup that shows it.
@@ -91,16 +96,12 @@ struct TBoardDeclaration {
     int FindValue(int option, const std::string& caption) const;
     // "slot1 = mSATA", for messages.
     std::string Describe(const TOptionCondition& condition) const;
-    // The first rule answering a choice (not a press) that would change the values (one per
-    // option) were one of its "when" options chosen again: one of its "when" conditions and all its
-    // "if" conditions hold, and a "set" differs. -1 when the values are settled, as the rules
-    // leave them after every choice.
-    int RuleUnsettling(const std::vector<int>& values) const;
 };
 
-// Reads a declaration, checking its syntax, its names, its size (at most 32 banks, 64 options, 16 in
-// a bank, 64 items in a radio group, 32 rules of 32 lines; board/README.md) and how the options claim
-// the switches.
+// Reads a declaration (DeclarationReader.h: its syntax, its names, its size: at most 32 banks, 64
+// options, 16 in a bank, 64 items in a radio group, 32 rules of 32 lines; board/README.md), then
+// checks it as a whole: the values of each option, how the options claim the switches, the names
+// the rules and starts give, and rules that set one option two ways.
 // Throws EBoardDeclaration naming the source and the line. The rules' interplay is checked by
 // LoadBoardDeclaration (BoardCheck.h).
 TBoardDeclaration ReadBoardDeclaration(const std::string& text, const std::string& source);

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Start-up from outside: for each screen, starts Xvfb with openbox and, five times each, the
-# program and the bare Qt window, alternating, under WindowWatch. Prints one tab-separated line
+# program and the bare Qt window, alternating, under StartWatch. Prints one tab-separated line
 # per screen with the medians:
 #   screen  scale  bare_map_ms  main_map_ms  help_after_main_ms  bare_peak_kib  program_peak_kib
 #   bare_cpu_ms  main_cpu_ms (processor time of the main thread until its window was mapped)
@@ -13,14 +13,15 @@
 # other figures of such runs are not comparable).
 # With STARTUP_ACCESSIBILITY=1 both programs run with the accessibility bus on, as with a screen
 # reader (a session bus is started for the run).
-# Usage: startup.sh <Settings> <BareWindow> <WindowWatch> [runs]
+# Usage: startup.sh <Settings> <BareWindow> <StartWatch> [runs]
 set -euo pipefail
 program=$1
 bare=$2
 watch=$3
 runs=${4:-5}
-first_display=${STARTUP_FIRST_DISPLAY:-141}
+first_display=${STARTUP_FIRST_DISPLAY:-150}
 last_display=${STARTUP_LAST_DISPLAY:-190}
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${STARTUP_ACCESSIBILITY:-0}" = 1 ] && [ -z "${STARTUP_IN_SESSION:-}" ]; then
     export STARTUP_IN_SESSION=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -32,24 +33,12 @@ column() { printf '%s\n' "$@" | median; }
 # Frame figures of starts where no drawing was seen before another window came (-1) are left out.
 frame_column() { printf '%s\n' "$@" | awk '$1 >= 0' | median | grep . || echo -1; }
 
-free_display() {
-    for number in $(seq "$first_display" "$last_display"); do
-        if [ ! -e "/tmp/.X${number}-lock" ] && [ ! -e "/tmp/.X11-unix/X${number}" ]; then
-            echo "$number"
-            return
-        fi
-    done
-    return 1
-}
+. "$here/../../tests/e2e/xvfb.sh"
 
 # One screen: "<width>x<height> <scale factor>".
 measure_screen() {
-    local size=$1 scale=$2 display xvfb wm
-    display=$(free_display) || { echo "no free X display number" >&2; exit 1; }
-    Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=":$display"
-    for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    local size=$1 scale=$2 wm
+    start_xvfb "$first_display" "$last_display" "${size}x24" || exit 1
     openbox >/dev/null 2>&1 &
     wm=$!
     for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
@@ -84,8 +73,9 @@ measure_screen() {
         out=$(QT_SCALE_FACTOR=$scale "$watch" 500 Bare "Bare second" -- "$bare" --second)
         bare_seconds+=("$(awk -F'\t' '$1 == "map" { at[$2] = $3 } END { print at["Bare second"] - at["Bare"] }' <<<"$out")")
     done
-    kill "$wm" "$xvfb" 2>/dev/null || true
-    wait "$wm" "$xvfb" 2>/dev/null || true
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    stop_xvfb
 
     if [ ${#frame[@]} -gt 0 ]; then
         printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$size" "$scale" "$(frame_column "${bare_frames[@]}")" \
@@ -100,7 +90,12 @@ measure_screen() {
 }
 
 unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+runtime=""
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    runtime=$(mktemp -d)
+    export XDG_RUNTIME_DIR=$runtime
+fi
+trap 'stop_xvfb; [ -z "$runtime" ] || rm -rf "$runtime"' EXIT
 screens=${STARTUP_SCREENS:-"1280x1024:1 2560x1600:1 3840x2160:1 2560x1600:2"}
 for screen in $screens; do
     measure_screen "${screen%%:*}" "${screen##*:}"

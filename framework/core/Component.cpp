@@ -3,14 +3,6 @@
 #include "framework/core/Exceptions.h"
 
 #include <algorithm>
-#include <cctype>
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 TComponent::TComponent(TComponent* owner)
 {

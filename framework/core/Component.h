@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/CharClass.h"
 #include "framework/core/Types.h"
 
 #include <string>
@@ -81,5 +82,3 @@ private:
     TComponentState FState = 0;
     std::vector<TComponent*> FComponents;
 };
-
-bool SameText(std::string_view a, std::string_view b);

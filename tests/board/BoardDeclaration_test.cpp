@@ -2,6 +2,7 @@
 // refused with a message that names the line.
 #include "board/BoardCheck.h"
 #include "board/BoardModel.h"
+#include "board/BoardOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(Declaration, KnowsWhichValuesTheRulesWouldChange)
         {{0, 0, 1}, 0},  {{0, 1, 1}, 0},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(board.RuleUnsettling(row.values), row.rule) << row.values[0] << row.values[1] << row.values[2];
+        EXPECT_EQ(RuleUnsettling(board, row.values), row.rule) << row.values[0] << row.values[1] << row.values[2];
 }
 
 TEST(Declaration, TakesCommentsBlankLinesAndCarriageReturns)

@@ -425,29 +425,53 @@ def screen_reader():
 
 def display_cannot_be_opened():
     """A display that cannot be opened gives a plain message naming it and exit code 1."""
-    cases = [("a display number without a server", {"DISPLAY": ":%d" % free_display_number()}),
+    number = reserve_display_number()
+    cases = [("a display number without a server", {"DISPLAY": ":%d" % number}),
              ("a display name that means nothing", {"DISPLAY": "garbage"}),
              ("only a Wayland display without a server", {"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-e2e-none"})]
-    for what, changes in cases:
-        env = dict(os.environ)
-        for name, value in changes.items():
-            if value is None:
-                env.pop(name, None)
-            else:
-                env[name] = value
-        result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
-        named_display = changes.get("DISPLAY") or changes.get("WAYLAND_DISPLAY")
-        check(result.returncode == 1, "with %s the program ends with exit code 1 (got %d)" % (what, result.returncode))
-        check("cannot open the display" in result.stderr and named_display in result.stderr
-              and "einstall" not in result.stderr,
-              "with %s the program says plainly which display it cannot open (said: %r)" % (what, result.stderr.strip()))
+    try:
+        for what, changes in cases:
+            program_cannot_open(what, changes)
+    finally:
+        os.remove(display_lock(number))
 
 
-def free_display_number():
-    for number in range(150, 250):
-        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return number
-    return 249
+def program_cannot_open(what, changes):
+    """Runs the program with the environment changed and checks that it refuses the display plainly."""
+    env = dict(os.environ)
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = value
+    result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
+    named_display = changes.get("DISPLAY") or changes.get("WAYLAND_DISPLAY")
+    check(result.returncode == 1, "with %s the program ends with exit code 1 (got %d)" % (what, result.returncode))
+    check("cannot open the display" in result.stderr and named_display in result.stderr
+          and "einstall" not in result.stderr,
+          "with %s the program says plainly which display it cannot open (said: %r)" % (what, result.stderr.strip()))
+
+
+def display_lock(number):
+    return "/tmp/.X%d-lock" % number
+
+
+def reserve_display_number():
+    """A display number that no X server has, from E2E_EMPTY_DISPLAYS (first and last, default 191
+    250), kept free by a lock file naming this process: X servers, and the launchers of the other
+    suites, leave a number whose lock file names a running process alone. The caller removes it."""
+    first, last = (int(n) for n in os.environ.get("E2E_EMPTY_DISPLAYS", "191 250").split())
+    for number in range(first, last + 1):
+        if os.path.exists("/tmp/.X11-unix/X%d" % number):
+            continue
+        try:
+            lock = os.open(display_lock(number), os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+        except FileExistsError:
+            continue
+        os.write(lock, b"%10d\n" % os.getpid())
+        os.close(lock)
+        return number
+    raise RuntimeError("no free X display number from %d to %d" % (first, last))
 
 
 def frame_extents(window):

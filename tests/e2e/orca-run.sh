@@ -9,19 +9,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # The display numbers to try (first and last) may be given in ORCA_E2E_DISPLAYS, e.g. "141 149".
 read -r first last <<<"${ORCA_E2E_DISPLAYS:-141 149}"
-. "$here/free_display.sh"
-display=$(free_display "$first" "$last")
-
+. "$here/xvfb.sh"
 session=$(mktemp -d)
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$output/xvfb.txt" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$session"' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+trap 'stop_xvfb; rm -rf "$session"' EXIT
+: >"$output/xvfb.txt"
+start_xvfb "$first" "$last" 1280x1024x24 "$output/xvfb.txt" || exit 1
 
 # Everything the desktop, the screen reader and speech write stays in the session's folder; the
 # session bus started below hands these to the services it starts (dconf among them).

@@ -11,23 +11,17 @@ suite=${4:-desktop}
 script=${5:-e2e.py}
 here=$(cd "$(dirname "$0")" && pwd)
 
-. "$here/free_display.sh"
-display=$(free_display 91 140)
-
-Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+# The display numbers to try (first and last) may be given in E2E_DISPLAYS, e.g. "91 120".
+read -r first last <<<"${E2E_DISPLAYS:-91 120}"
+. "$here/xvfb.sh"
+runtime=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$runtime"' EXIT
+start_xvfb "$first" "$last" "${size}x24" || exit 1
 
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
-export XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR=$runtime
 mkdir -p "$output"
 dbus-run-session -- /usr/bin/python3 "$here/$script" "$program" "$output" "$size" "$suite"

@@ -7,22 +7,16 @@ program=$1
 output=${2:-e2e-wayland-out}
 here=$(cd "$(dirname "$0")" && pwd)
 
-. "$here/free_display.sh"
-display=$(free_display 141 190)
-
+# The display numbers to try (first and last) may be given in WAYLAND_E2E_DISPLAYS, e.g. "121 140".
+read -r first last <<<"${WAYLAND_E2E_DISPLAYS:-121 140}"
+. "$here/xvfb.sh"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-# A strip of the X screen lies outside weston's window: the pointer enters the window from it.
-Xvfb ":$display" -screen 0 1300x1040x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 weston=""
-trap 'kill $weston 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+trap 'kill $weston 2>/dev/null || true; stop_xvfb; rm -rf "$runtime"' EXIT
+# A strip of the X screen lies outside weston's window: the pointer enters the window from it.
+start_xvfb "$first" "$last" 1300x1040x24 || exit 1
+display=${DISPLAY#:}
 
 # Without --idle-time=0 weston's output fades to black after five minutes.
 socket="settings-e2e-$display"
@@ -34,7 +28,16 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 [ -S "$runtime/$socket" ] || { echo "weston did not start"; cat "$runtime/weston.log"; exit 1; }
-sleep 1
+# Weston's desktop shell is ready once it has drawn its background: the middle of weston's window,
+# black until then, has another colour.
+shell_drawn() {
+    [ "$(import -window root -crop 1x1+640+512 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" != 000000 ]
+}
+deadline=$((SECONDS + 30))
+until shell_drawn; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "weston's shell did not start"; cat "$runtime/weston.log"; exit 1; }
+    sleep 0.1
+done
 
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$runtime

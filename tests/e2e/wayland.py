@@ -205,14 +205,13 @@ def pointer_and_popups():
     check(near(usb_corner, usb_expected), "the menu opens the USB popup beside the board where X shows it (%s from the "
           "board, X: %s)" % (usb_corner and offset(usb_corner, board), USB_POPUP))
     key("Escape")
-    time.sleep(1.0)
-    check(Shot().popup_corner(usb_expected) is None, "Esc closes the USB popup")
+    check(wait_for(lambda: Shot().popup_corner(usb_expected) is None, 5), "Esc closes the USB popup")
 
     ring = (board[0] + MODE_RING[0], board[1] + MODE_RING[1])
     mode_expected = (board[0] + MODE_POPUP[0], board[1] + MODE_POPUP[1])
     move_pointer(900, 900)
     move_pointer(*ring)
-    time.sleep(0.5)
+    wait_for(lambda: Shot().popup_corner(mode_expected), 5)
     corner = Shot("wayland-hover.png").popup_corner(mode_expected)
     check(near(corner, mode_expected), "hovering the mPCIe / mSATA ring shows its popup beside the board where X shows it "
           "(%s from the board, X: %s)" % (corner and offset(corner, board), MODE_POPUP))
@@ -223,13 +222,13 @@ def pointer_and_popups():
     check(Shot().popup_corner(mode_expected) is not None,
           "walking in small steps from the ring into the popup keeps it open past the grace time")
     walk_pointer(inside, (900, 900), 10)
-    time.sleep(1.0)
+    wait_for(lambda: Shot().popup_corner(mode_expected) is None, 5)
     check(Shot("wayland-left.png").popup_corner(mode_expected) is None, "leaving the popup it was walked into closes it")
 
     move_pointer(*ring)
     move_pointer(ring[0] - 1, ring[1] + 60)
-    time.sleep(1.0)
-    check(Shot().popup_corner(mode_expected) is None, "leaving the ring away from its popup closes the popup")
+    check(wait_for(lambda: Shot().popup_corner(mode_expected) is None, 5),
+          "leaving the ring away from its popup closes the popup")
 
     move_pointer(*ring)
     xdotool("click", "1")
@@ -248,10 +247,12 @@ def pointer_and_popups():
         check(bool(shown), "%s opens from the keyboard and has the keyboard" % what)
         Shot("wayland-%s.png" % title.split()[0].lower())
         key("Escape")
-        time.sleep(1.5)
-        check(not [n for n in top_windows(app, title) if n.getState().contains(pyatspi.STATE_VISIBLE)],
+        check(wait_for(lambda: not [n for n in top_windows(app, title) if n.getState().contains(pyatspi.STATE_VISIBLE)], 5),
               "Esc closes %s" % what)
-        check(Shot().popup_corner(mode_expected) is not None, "the pinned popup is still there after %s" % what)
+        check(wait_for(lambda: Shot().popup_corner(mode_expected), 5) is not None,
+              "the pinned popup is still there after %s" % what)
+        # The compositor gives the keyboard back once the closing window has faded out.
+        time.sleep(1.0)
 
     press(app, "alt+f", "e")
     expect_normal_end(process, "\"&Exit\" with a pinned popup ends the program with exit code 0")
@@ -343,8 +344,8 @@ def platform_choice():
         if platform:
             env["QT_QPA_PLATFORM"] = platform
         process = subprocess.Popen([PROGRAM], env=env)
-        started = wait_for(application, 20) is not None
-        time.sleep(1.5)
+        app = wait_for(application, 20)
+        started = app is not None and bool(wait_for(lambda: window_frames(app, "Setup"), 10))
         x_windows = xdotool("search", "--name", "^Setup$")
         check(started and bool(x_windows) == want_x,
               "%s the program's windows are %sX windows" % (what, "" if want_x else "not "))

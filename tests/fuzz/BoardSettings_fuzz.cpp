@@ -1,6 +1,6 @@
 // Fuzz entry for settings files of the built-in board: any byte string must either give options
 // that are settled and survive being written and read back unchanged, or raise ESettingsError.
-#include "app/BoardOptions.h"
+#include "board/BoardOptions.h"
 #include "board/BoardCheck.h"
 
 #include <cstddef>

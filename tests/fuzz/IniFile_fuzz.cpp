@@ -1,6 +1,6 @@
 // Fuzz entry for the INI reader of settings files: any byte string must either read or raise
 // EIniSyntax, and what it reads must name lines within the text.
-#include "framework/core/IniFile.h"
+#include "board/IniFile.h"
 
 #include <algorithm>
 #include <cstddef>

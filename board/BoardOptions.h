@@ -1,8 +1,10 @@
 #pragma once
 
-#include "board/BoardDeclaration.h"
+#include "board/BoardModel.h"
 #include "framework/core/Exceptions.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +49,15 @@ void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, cons
                     const std::string& value);
 // A "key=value" argument applied like a file line.
 void SetBoardOptionAssignment(const TBoardDeclaration& board, TBoardOptions& options, const std::string& assignment);
-// The reason the options are refused: the refusal of the first rule that would change them, or
-// empty when they are settled (see TBoardDeclaration::RuleUnsettling).
+
+// Whether options are settled is decided here, for settings files and --set values alike.
+// The first rule answering a choice (not a press) that would change the values (one per option)
+// were one of its "when" options chosen again: one of its "when" conditions and all its "if"
+// conditions hold, and a "set" differs. -1 when the values are settled, as the rules leave them
+// after every choice.
+int RuleUnsettling(const TBoardDeclaration& board, const std::vector<int>& values);
+// The reason the options are refused: the refusal of the rule RuleUnsettling names, or empty when
+// they are settled.
 std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions& options);
 
 // The options a settings file gives, starting from the given options for the keys it leaves
@@ -56,7 +65,25 @@ std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions&
 // and so are options a rule would change. Throws ESettingsError naming the file, the line and the key.
 TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::string& text, const TBoardOptions& start,
                                 const std::string& fileName);
-// The same for the file at the path; a file that cannot be read is refused naming it.
-TBoardOptions ReadBoardSettingsFile(const TBoardDeclaration& board, const std::string& path, const TBoardOptions& start);
 // The settings file for the options, with the board's model named.
 std::string WriteBoardSettings(const TBoardDeclaration& board, const TBoardOptions& options);
+
+// The model's options in a settings file's terms.
+TBoardOptions BoardOptionsOf(const TBoardModel& model);
+// Chooses the options one by one, in the order of a settings file's keys (the declaration's), so
+// that the rules run as for the user's clicks; show receives what each choice changed.
+void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
+                       const std::function<void(const TBoardChange&)>& show);
+
+// A settings text and the name its messages give it: a file's path, or "standard input".
+struct TSettingsText {
+    std::string Name;
+    std::string Text;
+};
+
+// The summary "Settings --summary" prints: the board from its start values with the settings, when
+// given, and then the "KEY=VALUE" assignments (its --set values, the last of a key counting) applied
+// through the rules as a user's choices are. Throws ESettingsError when the settings cannot be read
+// or an assignment used, or when the options they give are not settled (its place then "--set").
+std::string SettingsSummary(const TBoardDeclaration& board, const std::optional<TSettingsText>& settings,
+                            const std::vector<std::string>& assignments);

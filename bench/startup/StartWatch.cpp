@@ -2,7 +2,7 @@
 // the named top-level windows is first mapped, counted from the moment the program was started,
 // and the program's peak resident memory once the last of them is up and the program has settled.
 //
-// Usage: WindowWatch [--frame] <settle ms> <title>... -- <program> [arguments]
+// Usage: StartWatch [--frame] <settle ms> <title>... -- <program> [arguments]
 // Prints one line per title ("map", the title, the milliseconds and the main thread's processor
 // milliseconds by then, tab-separated), then "libs <count>" (shared libraries mapped when the
 // first window was), then "peak_kib <KiB>"; exits 1 if a window never came within the time limit.

@@ -1,7 +1,8 @@
-#include "app/BoardOptions.h"
+#include "board/BoardOptions.h"
 
-#include "framework/core/Files.h"
-#include "framework/core/IniFile.h"
+#include "board/BoardText.h"
+#include "board/IniFile.h"
+#include "framework/core/CharClass.h"
 
 #include <algorithm>
 #include <map>
@@ -10,26 +11,6 @@ namespace {
 
 constexpr const char* OptionsGroup = "options";
 constexpr const char* BoardGroup = "board";
-
-// A name or value from a file, cut short so that a message stays readable.
-std::string Quoted(const std::string& text)
-{
-    constexpr std::size_t Longest = 40;
-    return "\"" + (text.size() > Longest ? text.substr(0, Longest) + "..." : text) + "\"";
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-bool SameWord(const std::string& text, const std::string& word)
-{
-    return Lower(text) == Lower(word);
-}
 
 [[noreturn]] void KeyError(const std::string& key, const std::string& reason)
 {
@@ -63,12 +44,12 @@ std::string Alternatives(const TOptionDeclaration& option)
 [[noreturn]] void UnsettledError(const TBoardDeclaration& board, const TBoardOptions& options,
                                  const std::vector<TIniEntry>& entries, const std::string& fileName)
 {
-    const TRuleDeclaration& rule = board.Rules.at(board.RuleUnsettling(options.Values));
+    const TRuleDeclaration& rule = board.Rules.at(RuleUnsettling(board, options.Values));
     const auto given = [&](const TOptionCondition& condition, bool valueToo) -> const TIniEntry* {
         const TOptionDeclaration& option = board.Options[condition.Option];
         for (const TIniEntry& entry : entries)
-            if (SameWord(entry.Group, OptionsGroup) && SameWord(entry.Key, option.Id) &&
-                (!valueToo || SameWord(entry.Value, option.Values[condition.Value].Word)))
+            if (SameText(entry.Group, OptionsGroup) && SameText(entry.Key, option.Id) &&
+                (!valueToo || SameText(entry.Value, option.Values[condition.Value].Word)))
                 return &entry;
         return nullptr;
     };
@@ -88,7 +69,7 @@ std::string Alternatives(const TOptionDeclaration& option)
 void CheckNotRepeated(std::map<std::pair<std::string, std::string>, int>& seen, const TIniEntry& entry,
                       const std::string& fileName)
 {
-    const auto [first, added] = seen.emplace(std::make_pair(Lower(entry.Group), Lower(entry.Key)), entry.Line);
+    const auto [first, added] = seen.emplace(std::make_pair(AsciiLowered(entry.Group), AsciiLowered(entry.Key)), entry.Line);
     if (!added)
         FileError(fileName, entry.Line, "key " + Quoted(entry.Key),
                   "the key is given twice, on lines " + std::to_string(first->second) + " and " +
@@ -110,10 +91,10 @@ void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, cons
 {
     for (std::size_t o = 0; o < board.Options.size(); ++o) {
         const TOptionDeclaration& option = board.Options[o];
-        if (!SameWord(key, option.Id))
+        if (!SameText(key, option.Id))
             continue;
         for (std::size_t v = 0; v < option.Values.size(); ++v)
-            if (SameWord(value, option.Values[v].Word)) {
+            if (SameText(value, option.Values[v].Word)) {
                 options.Values.at(o) = static_cast<int>(v);
                 return;
             }
@@ -122,9 +103,21 @@ void SetBoardOption(const TBoardDeclaration& board, TBoardOptions& options, cons
     KeyError(key, "unknown key");
 }
 
+int RuleUnsettling(const TBoardDeclaration& board, const std::vector<int>& values)
+{
+    const auto holds = [&values](const TOptionCondition& condition) { return values.at(condition.Option) == condition.Value; };
+    for (std::size_t r = 0; r < board.Rules.size(); ++r) {
+        const TRuleDeclaration& rule = board.Rules[r];
+        if (std::any_of(rule.When.begin(), rule.When.end(), holds) && std::all_of(rule.If.begin(), rule.If.end(), holds) &&
+            !std::all_of(rule.Set.begin(), rule.Set.end(), holds))
+            return static_cast<int>(r);
+    }
+    return -1;
+}
+
 std::string UnsettledReason(const TBoardDeclaration& board, const TBoardOptions& options)
 {
-    const int unsettling = board.RuleUnsettling(options.Values);
+    const int unsettling = RuleUnsettling(board, options.Values);
     if (unsettling < 0)
         return "";
     const TRuleDeclaration& rule = board.Rules[unsettling];
@@ -159,15 +152,15 @@ TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::strin
     for (const TIniEntry& entry : entries) {
         const std::string keyPlace = "key " + Quoted(entry.Key);
         CheckNotRepeated(seen, entry, fileName);
-        if (SameWord(entry.Group, BoardGroup)) {
-            if (!SameWord(entry.Key, "model"))
+        if (SameText(entry.Group, BoardGroup)) {
+            if (!SameText(entry.Key, "model"))
                 FileError(fileName, entry.Line, keyPlace, "unknown key in [board]");
-            if (!SameWord(entry.Value, board.Board))
+            if (!SameText(entry.Value, board.Board))
                 FileError(fileName, entry.Line, keyPlace,
                           "the file is for " + Quoted(entry.Value) + ", not the " + board.Board);
             continue;
         }
-        if (!SameWord(entry.Group, OptionsGroup))
+        if (!SameText(entry.Group, OptionsGroup))
             FileError(fileName, entry.Line, keyPlace,
                       "not a settings file: the key stands " +
                           (entry.Group.empty() ? "before any group" : "in [" + entry.Group + "]") + ", not in [options]");
@@ -179,25 +172,13 @@ TBoardOptions ReadBoardSettings(const TBoardDeclaration& board, const std::strin
     }
     const auto& groups = document.Groups;
     const auto isSettingsGroup = [](const std::string& group) {
-        return SameWord(group, OptionsGroup) || SameWord(group, BoardGroup);
+        return SameText(group, OptionsGroup) || SameText(group, BoardGroup);
     };
     if (std::none_of(groups.begin(), groups.end(), isSettingsGroup))
         FileError(fileName, 1, "", "not a settings file: it has no [options] group");
-    if (board.RuleUnsettling(options.Values) >= 0)
+    if (RuleUnsettling(board, options.Values) >= 0)
         UnsettledError(board, options, entries, fileName);
     return options;
-}
-
-TBoardOptions ReadBoardSettingsFile(const TBoardDeclaration& board, const std::string& path, const TBoardOptions& start)
-{
-    std::string text;
-    try {
-        text = ReadFileContent(path);
-    } catch (const Exception& error) {
-        const std::string reason = std::string("the file cannot be read: ") + error.what();
-        throw ESettingsError("Settings file " + path + " cannot be read: " + error.what() + ".", path, reason);
-    }
-    return ReadBoardSettings(board, text, start, path);
 }
 
 std::string WriteBoardSettings(const TBoardDeclaration& board, const TBoardOptions& options)
@@ -206,4 +187,34 @@ std::string WriteBoardSettings(const TBoardDeclaration& board, const TBoardOptio
     for (std::size_t o = 0; o < board.Options.size(); ++o)
         keys.emplace_back(board.Options[o].Id, board.Options[o].Values.at(options.Values.at(o)).Word);
     return FormatIni({{BoardGroup, {{"model", board.Board}}}, {OptionsGroup, keys}});
+}
+
+TBoardOptions BoardOptionsOf(const TBoardModel& model)
+{
+    return TBoardOptions{model.Values()};
+}
+
+void ApplyBoardOptions(TBoardModel& model, const TBoardOptions& options,
+                       const std::function<void(const TBoardChange&)>& show)
+{
+    for (std::size_t option = 0; option < options.Values.size(); ++option)
+        show(model.Choose(static_cast<int>(option), options.Values[option]));
+}
+
+std::string SettingsSummary(const TBoardDeclaration& board, const std::optional<TSettingsText>& settings,
+                            const std::vector<std::string>& assignments)
+{
+    TBoardModel model(board);
+    const auto showNothing = [](const TBoardChange&) {};
+    TBoardOptions options = BoardOptionsOf(model);
+    if (settings) {
+        ApplyBoardOptions(model, ReadBoardSettings(board, settings->Text, options, settings->Name), showNothing);
+        options = BoardOptionsOf(model);
+    }
+    for (const std::string& assignment : assignments)
+        SetBoardOptionAssignment(board, options, assignment);
+    if (const std::string reason = UnsettledReason(board, options); !reason.empty())
+        throw ESettingsError("", "--set", reason);
+    ApplyBoardOptions(model, options, showNothing);
+    return model.SummaryText();
 }

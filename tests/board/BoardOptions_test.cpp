@@ -1,24 +1,34 @@
-#include "app/BoardFiles.h"
-#include "app/BoardOptions.h"
-#include "support/TestMain.h"
+#include "board/BoardCheck.h"
+#include "board/BoardOptions.h"
 
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
+TBoardDeclaration DeclarationIn(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return LoadBoardDeclaration(text.str(), path);
+}
+
 const TBoardDeclaration& Board()
 {
-    static const TBoardDeclaration board = TBoardFiles().Declaration();
+    static const TBoardDeclaration board = DeclarationIn(BOARD_DECLARATION);
     return board;
 }
 
 const TBoardDeclaration& SecondBoard()
 {
-    static const TBoardDeclaration board = TBoardFiles(SECOND_BOARD_FOLDER).Declaration();
+    static const TBoardDeclaration board = DeclarationIn(SECOND_BOARD);
     return board;
 }
 
@@ -49,6 +59,27 @@ void SetBoardOptionAssignment(TBoardOptions& options, const std::string& assignm
 {
     ::SetBoardOptionAssignment(Board(), options, assignment);
 }
+
+// The call must be refused with an ESettingsError of the place and the reason; gives its message.
+std::string Refusal(const std::function<void()>& call, const std::string& place, const std::string& reason)
+{
+    try {
+        call();
+        ADD_FAILURE() << "accepted";
+    } catch (const ESettingsError& error) {
+        EXPECT_EQ(error.Place(), place);
+        EXPECT_EQ(error.Reason(), reason);
+        return error.what();
+    }
+    return "";
+}
+
+// A settings file and where and why it is refused.
+struct RefusedFile {
+    std::string text;
+    const char* place;
+    const char* reason;
+};
 
 struct GoodFile {
     const char* name;
@@ -169,25 +200,16 @@ TEST(BoardSettings, AssignmentsTakeValuesInAnyLetterCaseAndTheLastOfAKeyCounts)
 
 TEST(BoardSettings, ErrorsGiveTheirPlaceAndReasonApartForTheCommandLine)
 {
-    const struct {
-        std::string text;
-        const char* place;
-        const char* reason;
-    } cases[] = {
+    const RefusedFile cases[] = {
         {"[options]\nslot1=sata\n", "f.ini, line 2, key \"slot1\"", "\"sata\" is not mpcie or msata"},
         {"[options]\nfan=on\n", "f.ini, line 2, key \"fan\"", "unknown key"},
         {"[options\n", "f.ini, line 1", "not a settings file: a group header must read [name]"},
         {"[options]\nslot1=msata\n", "f.ini, line 2, key \"slot1\"", "an mSATA slot needs a Type 2 stack (stack-type=2)"},
     };
     for (const auto& c : cases) {
-        try {
-            ReadBoardSettings(c.text, StartOptions(), "f.ini");
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ESettingsError& error) {
-            EXPECT_EQ(error.Place(), c.place) << c.text;
-            EXPECT_EQ(error.Reason(), c.reason) << c.text;
-            EXPECT_EQ(std::string(error.what()), std::string("Settings file ") + c.place + ": " + c.reason + ".");
-        }
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Refusal([&] { ReadBoardSettings(c.text, StartOptions(), "f.ini"); }, c.place, c.reason),
+                  std::string("Settings file ") + c.place + ": " + c.reason + ".");
     }
 }
 
@@ -224,11 +246,7 @@ TEST(BoardSettings, AnotherBoardReadsAndWritesItsOwnKeysAndWords)
     EXPECT_EQ(text, "[board]\nmodel=TEST-SUPPLY\n\n[options]\nvolts=24\nfan=on\n");
     EXPECT_EQ(::ReadBoardSettings(SecondBoard(), text, start, "s.ini"), hot);
     EXPECT_EQ(::ReadBoardSettings(SecondBoard(), "[options]\nVOLTS=12\n", start, "s.ini"), With({{"volts", 1}}, SecondBoard()));
-    const struct {
-        std::string text;
-        const char* place;
-        const char* reason;
-    } cases[] = {
+    const RefusedFile cases[] = {
         {"[options]\nvolts=7\n", "s.ini, line 2, key \"volts\"", "\"7\" is not 5, 12 or 24"},
         {"[options]\nvolts=24\n", "s.ini, line 2, key \"volts\"", "24 V needs the fan (fan=on)"},
         {"[options]\nvolts=24\nfan=off\n", "s.ini, line 3, key \"fan\"", "24 V needs the fan (fan=on)"},
@@ -236,21 +254,45 @@ TEST(BoardSettings, AnotherBoardReadsAndWritesItsOwnKeysAndWords)
         {"[board]\nmodel=ZT-CARRIER-X\n", "s.ini, line 2, key \"model\"", "the file is for \"ZT-CARRIER-X\", not the TEST-SUPPLY"},
     };
     for (const auto& c : cases) {
-        try {
-            ::ReadBoardSettings(SecondBoard(), c.text, start, "s.ini");
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ESettingsError& error) {
-            EXPECT_EQ(error.Place(), c.place) << c.text;
-            EXPECT_EQ(error.Reason(), c.reason) << c.text;
-        }
+        SCOPED_TRACE(c.text);
+        Refusal([&] { ::ReadBoardSettings(SecondBoard(), c.text, start, "s.ini"); }, c.place, c.reason);
     }
     // A file of the default board is refused by the second, and the other way round.
     EXPECT_THROW(ReadBoardSettings(text, StartOptions(), "s.ini"), ESettingsError);
 }
 
+// The summary of settings and --set values: the model's, after the same choices a user makes;
+// unsettled or unusable ones are refused with their place.
+TEST(BoardSettings, TheSummaryAppliesTheSettingsThenTheAssignmentsThroughTheRules)
+{
+    const auto chosen = [](std::initializer_list<std::pair<const char*, int>> choices) {
+        TBoardModel model(Board());
+        for (const auto& [name, value] : choices)
+            model.Choose(Board().FindOption(name), value);
+        return model.SummaryText();
+    };
+    EXPECT_EQ(SettingsSummary(Board(), std::nullopt, {}), TBoardModel(Board()).SummaryText());
+    EXPECT_EQ(SettingsSummary(Board(), TSettingsText{"a.ini", "[options]\nstack-type=2\nslot1=msata\n"}, {"usb-lane=1"}),
+              chosen({{"stack-type", 1}, {"slot1", 1}, {"usb-lane", 1}}));
+    EXPECT_EQ(SettingsSummary(Board(), std::nullopt, {"slot2=msata", "stack-type=2", "slot2=mpcie"}),
+              chosen({{"stack-type", 1}}));
+    const struct {
+        std::optional<TSettingsText> settings;
+        std::vector<std::string> assignments;
+        const char* place;
+        const char* reason;
+    } refused[] = {
+        {std::nullopt, {"slot1=msata"}, "--set", "an mSATA slot needs a Type 2 stack (stack-type=2)"},
+        {TSettingsText{"a.ini", "[options]\nstack-type=2\nslot1=msata\n"}, {"stack-type=1"}, "--set",
+         "an mSATA slot needs a Type 2 stack (stack-type=2)"},
+        {TSettingsText{"standard input", "[options]\nslot1=sata\n"}, {}, "standard input, line 2, key \"slot1\"",
+         "\"sata\" is not mpcie or msata"},
+        {std::nullopt, {"fan=on"}, "key \"fan\"", "unknown key"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.place);
+        Refusal([&] { SettingsSummary(Board(), c.settings, c.assignments); }, c.place, c.reason);
+    }
 }
 
-int main(int argc, char** argv)
-{
-    return RunAllTests(argc, argv);
 }

@@ -1,5 +1,4 @@
-#include "framework/core/IniFile.h"
-#include "support/TestMain.h"
+#include "board/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +57,4 @@ TEST(IniFile, WritesGroupsInOrderAndReadsThemBack)
     EXPECT_EQ(Dump(ParseIni(text)), "[one][two]:2 [one] a=1|3 [one] b=x y|6 [two] c=|");
 }
 
-}
-
-int main(int argc, char** argv)
-{
-    return RunAllTests(argc, argv);
 }

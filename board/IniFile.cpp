@@ -1,4 +1,4 @@
-#include "framework/core/IniFile.h"
+#include "board/IniFile.h"
 
 namespace {
 
