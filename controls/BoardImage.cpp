@@ -116,8 +116,7 @@ void TBoardImage::PictureChanged()
     if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0)
         SetBounds(Left(), Top(), FittedLength(FPicture.Width(), FFit), FittedLength(FPicture.Height(), FFit));
     if (TGraphic* graphic = FPicture.Graphic()) {
-        if (!graphic->IsMetafileOrIcon())
-            graphic->SetTransparent(FTransparent);
+        graphic->SetTransparent(FTransparent);
         FOpaque = !(graphic->Transparent() || (!FStretch && (graphic->Width() < Width() || graphic->Height() < Height())));
     } else {
         FOpaque = false;

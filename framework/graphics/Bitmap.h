@@ -17,7 +17,6 @@ public:
     bool Empty() const { return Width() <= 0 || Height() <= 0; }
     virtual void Draw(TCanvas& canvas, const TRect& rect) const = 0;
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
-    virtual bool IsMetafileOrIcon() const { return false; }
 
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent) { FTransparent = transparent; }

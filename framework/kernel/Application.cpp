@@ -191,22 +191,6 @@ void TApplication::ProcessMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void TApplication::PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)
-{
-    QMetaObject::invokeMethod(
-        qApp,
-        [form, msg, wParam, lParam] {
-            if (!Screen)
-                return;
-            for (int i = 0; i < Screen->FormCount(); ++i)
-                if (Screen->Forms(i) == form) {
-                    form->Perform(msg, wParam, lParam);
-                    return;
-                }
-        },
-        Qt::QueuedConnection);
-}
-
 void TApplication::Idle()
 {
     CallGuarded(this, [this] {
@@ -475,14 +459,6 @@ TRect TScreen::WorkArea() const
 void TScreen::RemoveForm(TForm* form)
 {
     FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
-}
-
-TForm* TScreen::ActiveForm() const
-{
-    for (TForm* form : FForms)
-        if (form->Active())
-            return form;
-    return nullptr;
 }
 
 TPoint TScreen::CursorPos() const

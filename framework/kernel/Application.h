@@ -104,8 +104,6 @@ public:
     // Where the keyboard went, held for screen readers until the event that moved it is handled.
     TFocusReports* FocusReports() const { return FFocusReports.get(); }
 
-    // Queues a message for a form; it is delivered from the event loop if the form still exists.
-    void PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     // Processes pending events without waiting.
     void ProcessMessages();
     // One idle step: pointer entry and exit, then OnIdle. The loop runs it when its queue empties.
@@ -164,7 +162,6 @@ public:
     TForm* Forms(int index) const { return FForms.at(index); }
     void AddForm(TForm* form) { FForms.push_back(form); }
     void RemoveForm(TForm* form);
-    TForm* ActiveForm() const;
 
     // The pointer's position on the screen; tests steer it through the test seam.
     TPoint CursorPos() const;

@@ -61,7 +61,6 @@ public:
     // A form that follows the main form is, where the window system places windows itself
     // (Wayland), shown as a popup of the main window: its Left and Top are then taken from the main
     // window's top-left corner instead of the screen's. Under X nothing changes.
-    bool FollowsMainForm() const { return FFollowsMainForm; }
     void SetFollowsMainForm(bool follows);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState state);
