@@ -189,7 +189,7 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments)
     return request;
 }
 
-int RunSummary(const TStartRequest& request, int&, char**)
+int RunSummary(const TStartRequest& request)
 {
     // Read before anything else opens a file: were standard input closed, that file would take its place.
     std::string input;

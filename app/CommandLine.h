@@ -36,7 +36,7 @@ TStartRequest ParseCommandLine(const std::vector<std::string>& arguments);
 // with its rules, and prints the summary; builds no window and needs no display. 0 on success, 2
 // with one line on standard error, "Settings: WHAT: WHY.", when the settings cannot be read or used,
 // 1 with one line naming the file and the line when the board folder's declaration cannot be used.
-int RunSummary(const TStartRequest& request, int& argc, char** argv);
+int RunSummary(const TStartRequest& request);
 
 // The board the request names: the embedded board, or the one in its board folder; the request's
 // Board when it has been read already.

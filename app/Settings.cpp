@@ -51,7 +51,7 @@ int Run(int argc, char** argv)
     if (!WorkingFolderUsable(request))
         return 1;
     if (request.Kind == TStartRequest::skSummary)
-        return RunSummary(request, argc, argv);
+        return RunSummary(request);
     if (!CheckRequestedBoard(request))
         return 1;
     if (!DisplayAvailable()) {

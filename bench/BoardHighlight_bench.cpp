@@ -1,7 +1,7 @@
 #include "controls/BoardHighlight.h"
 
 #include "controls/BoardImage.h"
-#include "controls/ControlsTestSeam.h"
+#include "support/ControlsTestSeam.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
 #include "framework/kernel/Application.h"
@@ -9,7 +9,7 @@
 #include "framework/widgets/CheckBox.h"
 #include "framework/kernel/Form.h"
 #include "framework/widgets/RadioGroup.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

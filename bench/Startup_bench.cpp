@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 #include "controls/BoardImage.h"
 #include "framework/kernel/Application.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

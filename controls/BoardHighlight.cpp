@@ -1,8 +1,6 @@
 #include "controls/BoardHighlight.h"
 
-#include "controls/ControlsTestSeam.h"
 #include "controls/HighlightHost.h"
-#include "controls/HighlightMenu.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
 #include "framework/kernel/Application.h"
@@ -18,9 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-// The name stem of entries whose title holds no letter or "_".
-constexpr const char* FallbackStem = "Entry";
 
 bool IsIdentifier(std::string_view text)
 {
@@ -168,18 +163,6 @@ void TBoardHighlight::FirstPaintSetup()
     FLooksBuilt = true;
     BuildLooks(Canvas());
     ListInMenu();
-}
-
-void TBoardHighlight::ListInMenu()
-{
-    // Marked first: the menu entries made below must never be made twice.
-    if (FListedInMenu)
-        return;
-    FListedInMenu = true;
-    THighlightHost* host = Host();
-    FMenu.Set(host ? host->Menu() : nullptr);
-    if (host)
-        AddMenuEntries();
 }
 
 THighlightHost* TBoardHighlight::Host() const
@@ -390,70 +373,6 @@ void TBoardHighlight::NextClick(TObject*)
     Step(1);
 }
 
-void TBoardHighlight::Step(int delta)
-{
-    if (!FMenu.Get())
-        return;
-    const TMenuItem* entry = FindHighlightEntry(*FMenu.Get(), FHighlightType, FTitle);
-    if (!entry)
-        return;
-    TMenuItem* target = NeighbourEntry(*entry, delta);
-    if (FPopup)
-        FPopup->Close();
-    // The target's own handler, with this highlight as sender: it opens that popup pinned.
-    if (target->OnClick)
-        target->OnClick(this);
-}
-
-void TBoardHighlight::AddMenuEntries()
-{
-    TMainMenu* menu = FMenu.Get();
-    if (!menu)
-        return;
-    TComponent& owner = menu->Owner() ? *menu->Owner() : *menu;
-    TMenuItem* group = FindGroupEntry(*menu, FHighlightType);
-    if (!group) {
-        group = NewMenuEntry(owner, FreeComponentName(owner, GroupNamePrefix(FHighlightType)),
-                             GroupCaption(FHighlightType));
-        menu->Items()->Insert(GroupInsertIndex(*menu->Items(), FHighlightType), group);
-    } else if (FindSubEntry(*group, FTitle)) {
-        return;
-    }
-    if (FTitle.empty())
-        return;
-    const std::string stem = FNameStem.empty() ? FallbackStem : FNameStem;
-    TMenuItem* entry = NewMenuEntry(owner, FreeComponentName(owner, stem), FTitle);
-    entry->SetCheckable(true);
-    entry->OnClick = [this](TObject* sender) { MenuEntryClick(sender); };
-    FEntry.Set(entry);
-    group->Add(entry);
-}
-
-void TBoardHighlight::CheckMenuEntry(bool checked)
-{
-    if (!FMenu.Get())
-        return;
-    if (TMenuItem* entry = FindHighlightEntry(*FMenu.Get(), FHighlightType, FTitle))
-        entry->SetChecked(checked);
-}
-
-void TBoardHighlight::MenuEntryClick(TObject* sender)
-{
-    const TMenuItem* entry = LayerCast<TMenuItem>(sender);
-    const bool closing = entry && entry->Checked();
-    if (!closing) {
-        OpenPinned();
-        return;
-    }
-    if (FPopup) {
-        FPopup->Close();
-        return;
-    }
-    for (TBoardHighlight* linked : LinkedHighlights())
-        if (linked->FPopup)
-            linked->MenuEntryClick(sender);
-}
-
 void TBoardHighlight::SetRadioPanel(TRadioPanel* panel)
 {
     if (panel == FRadioPanel.Get())
@@ -524,69 +443,4 @@ void TBoardHighlight::RegisterClass(TClassRegistry& registry)
         .Enum("HighlightType", &TBoardHighlight::SetHighlightType, HighlightTypeNames)
         .Reference("RadioPanel", &TBoardHighlight::SetRadioPanel)
         .String("Title", &TBoardHighlight::SetTitle);
-}
-
-const std::string& ControlsTestSeam::DisplayTitle(const TBoardHighlight& highlight)
-{
-    return highlight.FDisplayTitle;
-}
-
-const std::string& ControlsTestSeam::NameStem(const TBoardHighlight& highlight)
-{
-    return highlight.FNameStem;
-}
-
-const TKindLook& ControlsTestSeam::Kind(const TBoardHighlight& highlight)
-{
-    return highlight.FKind;
-}
-
-const TBitmap& ControlsTestSeam::Look(const TBoardHighlight& highlight, THighlightLook look)
-{
-    return highlight.FLooks[look];
-}
-
-bool ControlsTestSeam::LooksBuilt(const TBoardHighlight& highlight)
-{
-    return highlight.FLooksBuilt;
-}
-
-void ControlsTestSeam::BuildLooks(TBoardHighlight& highlight, TCanvas& source)
-{
-    highlight.BuildLooks(source);
-}
-
-bool ControlsTestSeam::Lit(const TBoardHighlight& highlight)
-{
-    return highlight.FLit;
-}
-
-bool ControlsTestSeam::Active(const TBoardHighlight& highlight)
-{
-    return highlight.FActive;
-}
-
-bool ControlsTestSeam::Pinned(const TBoardHighlight& highlight)
-{
-    return highlight.FPinned;
-}
-
-void ControlsTestSeam::SetLit(TBoardHighlight& highlight, bool lit)
-{
-    highlight.SetLit(lit);
-}
-
-void ControlsTestSeam::SetActive(TBoardHighlight& highlight, bool active)
-{
-    highlight.SetActive(active);
-}
-
-std::vector<TBoardHighlight*> ControlsTestSeam::LinkedHighlights(const TBoardHighlight& highlight)
-{
-    return highlight.LinkedHighlights();
-}
-
-void ControlsTestSeam::CheckMenuEntry(TBoardHighlight& highlight, bool checked)
-{
-    highlight.CheckMenuEntry(checked);
 }

@@ -1,7 +1,6 @@
 #include "controls/BoardImage.h"
 
 #include "controls/BoardHighlight.h"
-#include "controls/ControlsTestSeam.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
@@ -20,7 +19,6 @@ int FittedLength(int length, double fit)
 }
 
 }
-
 
 TBoardImage::TBoardImage(TComponent* owner) : THighlightHost(owner)
 {
@@ -116,8 +114,7 @@ void TBoardImage::PictureChanged()
     if (FAutoSize && FPicture.Width() > 0 && FPicture.Height() > 0)
         SetBounds(Left(), Top(), FittedLength(FPicture.Width(), FFit), FittedLength(FPicture.Height(), FFit));
     if (TGraphic* graphic = FPicture.Graphic()) {
-        if (!graphic->IsMetafileOrIcon())
-            graphic->SetTransparent(FTransparent);
+        graphic->SetTransparent(FTransparent);
         FOpaque = !(graphic->Transparent() || (!FStretch && (graphic->Width() < Width() || graphic->Height() < Height())));
     } else {
         FOpaque = false;
@@ -300,19 +297,4 @@ void TBoardImage::RegisterClass(TClassRegistry& registry)
                 throw EReadError(v.line, "Picture data in braces was expected.");
             b.Picture().LoadJpegData(v.bytes);
         });
-}
-
-bool ControlsTestSeam::PositionRecorded(const TBoardImage& board)
-{
-    return board.FPositionRecorded;
-}
-
-bool ControlsTestSeam::Opaque(const TBoardImage& board)
-{
-    return board.FOpaque;
-}
-
-TRect ControlsTestSeam::DestRect(const TBoardImage& board)
-{
-    return board.DestRect();
 }

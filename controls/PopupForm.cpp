@@ -1,6 +1,5 @@
 #include "controls/PopupForm.h"
 
-#include "controls/ControlsTestSeam.h"
 #include "controls/RadioPanel.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
@@ -255,14 +254,4 @@ void TPopupForm::WndProc(TMessage& message)
             OnPointerArrived(this);
     }
     TForm::WndProc(message);
-}
-
-bool ControlsTestSeam::CloseOnLeave(const TPopupForm& popup)
-{
-    return popup.FCloseOnLeave;
-}
-
-bool ControlsTestSeam::AwaitingPointer(const TPopupForm& popup)
-{
-    return popup.FAwaitingPointer;
 }

@@ -1,6 +1,5 @@
 #include "controls/RadioPanel.h"
 
-#include "controls/ControlsTestSeam.h"
 #include "framework/forms/ClassBuilder.h"
 #include "framework/widgets/EnumNames.h"
 
@@ -31,9 +30,4 @@ void TRadioPanel::RegisterClass(TClassRegistry& registry)
         .Event("OnDeactivate", &TRadioPanel::OnDeactivate)
         .Rejected("Anchors", "A radio panel keeps left and top anchors on the host form; use FinalAnchors for its popup.")
         .Rejected("Caption", "A radio panel shows no caption; put a label on it instead.");
-}
-
-bool ControlsTestSeam::InPopup(const TRadioPanel& panel)
-{
-    return panel.FInPopup;
 }

@@ -4,12 +4,11 @@
 #include "framework/core/Types.h"
 #include "framework/core/Exceptions.h"
 
-#include <cstdint>
+#include <any>
 #include <functional>
 #include <span>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 class TForm;
@@ -18,12 +17,10 @@ class TForm;
 template <class E>
 using TNameTable = std::span<const std::pair<const char*, E>>;
 
-// A handler that a form publishes by name, for event properties to bind to. Besides notifications
-// and mouse events, components ask their host for texts: by item index, and by channel with a
-// flag the handler clears when the channel reads correctly.
-using TPublishedMethod = std::variant<TNotifyEvent, TMouseEvent, TMouseMoveEvent,
-                                      std::function<std::string(TObject* sender, int index)>,
-                                      std::function<std::string(TObject* sender, std::uint8_t channel, bool& allBad)>>;
+// A handler that a form publishes by name, for event properties to bind to: a std::function of
+// whatever signature the event has. The reader knows no signature; an event property binds only to
+// a handler of exactly its own type.
+using TPublishedMethod = std::any;
 
 // Builds a component tree from a form definition into an existing root: creates the objects
 // through the class registry, applies properties in file order, resolves references and binds
@@ -81,7 +78,7 @@ public:
         const std::string name = Identifier(value);
         FFixups.push_back([this, name, assign, line = value.line] {
             const TPublishedMethod* method = FindMethod(name, line);
-            const Handler* handler = std::get_if<Handler>(method);
+            const Handler* handler = std::any_cast<Handler>(method);
             if (!handler)
                 throw EReadError(line, "The handler " + name + " does not fit this event.");
             assign(*handler);
@@ -103,7 +100,11 @@ private:
 // Methods a form publishes to its definition's event properties.
 class TMethodTable {
 public:
-    void Publish(const std::string& name, TPublishedMethod method) { FMethods.emplace_back(name, std::move(method)); }
+    template <class Result, class... Arguments>
+    void Publish(const std::string& name, std::function<Result(Arguments...)> method)
+    {
+        FMethods.emplace_back(name, std::move(method));
+    }
     const TPublishedMethod* Find(const std::string& name) const;
 
 private:

@@ -3,10 +3,11 @@
 #include "framework/codecs/JpegDecoder.h"
 #include "framework/graphics/Canvas.h"
 
-#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <span>
+
+class QImage;
 
 // A picture that can draw itself onto a canvas: a bitmap or a decoded JPEG image.
 class TGraphic {
@@ -17,7 +18,6 @@ public:
     bool Empty() const { return Width() <= 0 || Height() <= 0; }
     virtual void Draw(TCanvas& canvas, const TRect& rect) const = 0;
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
-    virtual bool IsMetafileOrIcon() const { return false; }
 
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool transparent) { FTransparent = transparent; }
@@ -31,6 +31,7 @@ class TBitmap : public TGraphic {
 public:
     TBitmap();
     TBitmap(int width, int height);
+    ~TBitmap() override;
 
     int Width() const override { return FWidth; }
     int Height() const override { return FHeight; }
@@ -38,19 +39,20 @@ public:
     // above 1 holds that many device pixels per logical pixel, for a high-density screen.
     void SetSize(int width, int height, double scale = 1.0);
     // The size in device pixels: the rows and columns of ScanLine.
-    int PixelWidth() const { return FImage.width(); }
-    int PixelHeight() const { return FImage.height(); }
+    int PixelWidth() const;
+    int PixelHeight() const;
     TCanvas& Canvas() { return FCanvas; }
     // Device row y as 32-bit pixels 0xAARRGGBB; throws std::out_of_range outside the bitmap.
     std::uint32_t* ScanLine(int y);
     const std::uint32_t* ScanLine(int y) const;
-    const QImage& Image() const { return FImage; }
+    const QImage& Image() const { return *FImage; }
 
     void Draw(TCanvas& canvas, const TRect& rect) const override;
     std::unique_ptr<TGraphic> Clone() const override;
 
 private:
-    QImage FImage;
+    // Held apart, so that the header needs no Qt; the canvas draws on it.
+    std::unique_ptr<QImage> FImage;
     TCanvas FCanvas;
     int FWidth = 0;
     int FHeight = 0;
@@ -59,27 +61,31 @@ private:
 // A JPEG picture, decoded when loaded, optionally with a rendering for high-density screens.
 class TJPEGImage : public TGraphic {
 public:
+    TJPEGImage();
+    ~TJPEGImage() override;
+
     // Throws EInvalidGraphic when the data is not a complete, valid JPEG of at most largestPixels pixels.
     void LoadFromData(std::span<const unsigned char> data, unsigned long long largestPixels = LargestJpegPixels);
     // Takes the picture as decoded before (the program's photographs are decoded when it is built),
     // and its rendering with scale device pixels per pixel, if not null. Throws EInvalidGraphic when
     // the picture is null or the rendering not exactly scale times its size; nothing changes then.
-    void LoadDecoded(QImage image, QImage dense = QImage(), int scale = 2);
+    void LoadDecoded(QImage image);
+    void LoadDecoded(QImage image, QImage dense, int scale = 2);
     // A rendering of the same picture with scale device pixels per pixel, drawn instead of the
     // picture on canvases of that scale or more. It is decoded here, so that a broken one is found
     // when the picture is loaded and never while it is painted. Throws EInvalidGraphic when it is
     // no valid JPEG or not exactly scale times the picture's size; nothing changes then.
     void LoadHighDensityData(std::span<const unsigned char> data, int scale);
     // The rendering; a null image when there is none.
-    const QImage& HighDensityImage() const { return FHighDensity; }
-    int Width() const override { return FImage.width(); }
-    int Height() const override { return FImage.height(); }
+    const QImage& HighDensityImage() const { return *FHighDensity; }
+    int Width() const override;
+    int Height() const override;
     void Draw(TCanvas& canvas, const TRect& rect) const override;
     std::unique_ptr<TGraphic> Clone() const override;
-    const QImage& Image() const { return FImage; }
+    const QImage& Image() const { return *FImage; }
 
 private:
-    QImage FImage;
+    std::unique_ptr<QImage> FImage;
     int FHighDensityScale = 1;
-    QImage FHighDensity;
+    std::unique_ptr<QImage> FHighDensity;
 };

@@ -144,15 +144,6 @@ void TCanvas::FillRect(const TRect& rect)
     Painter().fillRect(ToQRect(rect), ToQColor(Brush.Color));
 }
 
-void TCanvas::Rectangle(const TRect& rect)
-{
-    if (rect.Width() <= 0 || rect.Height() <= 0)
-        return;
-    FrameRect(rect);
-    if (Brush.Style == bsSolid)
-        FillRect({rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1});
-}
-
 void TCanvas::FrameRect(const TRect& rect)
 {
     if (!FImage || rect.Width() <= 0 || rect.Height() <= 0)

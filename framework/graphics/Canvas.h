@@ -36,8 +36,6 @@ public:
     TPen Pen;
 
     void FillRect(const TRect& rect);
-    // Border of one pixel in the pen colour, filled inside with the brush.
-    void Rectangle(const TRect& rect);
     void FrameRect(const TRect& rect);
     // The keyboard focus mark: a dotted frame of black and white that shows on any background.
     void DrawFocusRect(const TRect& rect);

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Bitmap.h"
 
+#include <QImage>
 #include <cstring>
 
 void ResampleSmoothly(const TBitmap& source, TBitmap& target, int width, int height, double scale)

@@ -2,11 +2,11 @@
 
 #include "framework/core/Component.h"
 #include "framework/kernel/ProgramIcon.h"
+#include "framework/kernel/Screen.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,7 +17,6 @@ class QObject;
 class TControl;
 class TFocusReports;
 class TForm;
-class TScreen;
 class TWindowWatch;
 
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
@@ -92,7 +91,7 @@ public:
     // over (a dialog opened inside a paint would paint recursively), and only the first time:
     // a paint that fails fails again at every repaint.
     void HandlePaintException(const std::exception& error);
-    // A modal message box; a test answers it through the test seam instead.
+    // A modal message box; the message box handler answers it instead when there is one.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // Whether a message box or another modal dialog (file, print) waits for the user now.
     bool ModalOpen() const;
@@ -103,19 +102,21 @@ public:
     // keyboard meanwhile marks where it is, as after Tab.
     void RunKeyboardAction(const std::function<void()>& action);
     bool KeyboardActionRunning() const { return FKeyboardActions > 0; }
-    // Tests hear what is announced to screen readers through this handler as well (set by the test seam).
-    const TAnnouncementHandler& AnnouncementHandler() const { return FAnnouncementHandler; }
+    // Hears what is announced to screen readers, besides them; an empty listener hears nothing.
+    const TAnnouncementHandler& AnnouncementListener() const { return FAnnouncementListener; }
+    void SetAnnouncementListener(TAnnouncementHandler listener) { FAnnouncementListener = std::move(listener); }
+    // Answers message boxes in place of the user, who then sees none; an empty handler shows them again.
+    void SetMessageBoxHandler(TMessageBoxHandler handler) { FMessageBoxHandler = std::move(handler); }
     // Where the keyboard went, held for screen readers until the event that moved it is handled.
     TFocusReports* FocusReports() const { return FFocusReports.get(); }
 
-    // Queues a message for a form; it is delivered from the event loop if the form still exists.
-    void PostMessage(TForm* form, unsigned msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     // Processes pending events without waiting.
     void ProcessMessages();
     // One idle step: pointer entry and exit, then OnIdle. The loop runs it when its queue empties.
     void Idle();
-    // Whether the window system tells and obeys where windows are (X does; Wayland does not). Without
-    // it the pointer is followed through the windows' own pointer events, never a screen position.
+    // Whether the window system tells and obeys where windows are (X does; Wayland does not), as the
+    // screen's desktop says. Without it the pointer is followed through the windows' own pointer
+    // events, never a screen position.
     bool WindowPositionsKnown() const;
     // Without known positions: the form whose window the last pointer event went to, while the
     // pointer has not left it.
@@ -125,7 +126,8 @@ public:
     void ControlDestroyed(TControl* control);
     void FormDestroyed(TForm* form);
 
-    // Counts a timer the system grants; false when the limit (none unless a test sets one) is reached.
+    // Counts a timer the system grants; false when the desktop's limit (none on the window systems
+    // the program knows) is reached.
     bool AcquireTimer();
     void ReleaseTimer();
 
@@ -140,8 +142,6 @@ private:
     std::unique_ptr<TScreen> FScreen;
     std::unique_ptr<QObject> FIdleHook;
     std::unique_ptr<TWindowWatch> FWindowWatch;
-    // A test pretends a window system with or without known window positions.
-    std::optional<bool> FPositionsKnownOverride;
     TForm* FMainForm = nullptr;
     TControl* FMouseControl = nullptr;
     bool FTerminated = false;
@@ -151,41 +151,11 @@ private:
     std::vector<std::function<void()>> FAfterModal;
     std::unique_ptr<QTimer> FModalWatch;
     int FKeyboardActions = 0;
-    TAnnouncementHandler FAnnouncementHandler;
-    // Timers the system grants at most at once; negative for no limit.
-    int FTimerLimit = -1;
+    TAnnouncementHandler FAnnouncementListener;
     int FTimersInUse = 0;
 };
 
-// The display and the application's forms.
-class TScreen {
-public:
-    int Width() const;
-    int Height() const;
-    // The part of the primary display that windows may use, without panels and docks. With a
-    // pretended size and no pretended work area it is the whole pretended display.
-    TRect WorkArea() const;
-
-    int FormCount() const { return static_cast<int>(FForms.size()); }
-    TForm* Forms(int index) const { return FForms.at(index); }
-    void AddForm(TForm* form) { FForms.push_back(form); }
-    void RemoveForm(TForm* form);
-    TForm* ActiveForm() const;
-
-    // The pointer's position on the screen; tests steer it through the test seam.
-    TPoint CursorPos() const;
-
-private:
-    friend struct TestSeam;
-    std::vector<TForm*> FForms;
-    // What a test pretends: display size, work area and pointer position.
-    std::optional<TPoint> FSizeOverride;
-    std::optional<TRect> FWorkAreaOverride;
-    std::optional<TPoint> FCursorOverride;
-};
-
 extern TApplication* Application;
-extern TScreen* Screen;
 
 // Runs a call that arrives from Qt: a signal, an event, a timer tick or an accessibility action. Qt
 // cannot carry an exception through its event loop, so one is reported here through the application's
@@ -194,8 +164,6 @@ extern TScreen* Screen;
 void CallGuarded(TObject* sender, const std::function<void()>& call);
 // CallGuarded for a paint: a fault is reported after the paint (TApplication::HandlePaintException).
 void CallGuardedPainting(const std::function<void()>& paint);
-
-TPoint GetCursorPos();
 
 // TApplication::RunKeyboardAction of the application object; without one the action just runs.
 void RunKeyboardAction(const std::function<void()>& action);

@@ -80,7 +80,6 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FHeight = height;
     if (!FKeepAnchorBasis)
         UpdateAnchorRules();
-    BoundsChanged();
     if (FParent && !IsWindowed()) {
         FParent->InvalidateRect(oldBounds);
         FParent->InvalidateRect(BoundsRect());
@@ -124,18 +123,11 @@ TPoint TControl::ClientToScreen(TPoint p) const
     return FParent ? FParent->ClientToScreen(result) : result;
 }
 
-TPoint TControl::ScreenToClient(TPoint p) const
-{
-    const TPoint origin = ClientToScreen({0, 0});
-    return {p.X - origin.X, p.Y - origin.Y};
-}
-
 void TControl::SetVisible(bool visible)
 {
     if (visible == FVisible)
         return;
     FVisible = visible;
-    VisibleChanged();
     if (FParent) {
         if (!IsWindowed())
             FParent->InvalidateRect(BoundsRect());
@@ -259,18 +251,9 @@ void TControl::BringToFront()
     if (!FParent)
         return;
     TWinControl* parent = FParent;
-    parent->RestackControl(this, true);
+    parent->RaiseControl(this);
     if (!IsWindowed())
         parent->InvalidateRect(BoundsRect());
-}
-
-void TControl::SendToBack()
-{
-    if (!FParent)
-        return;
-    TWinControl* parent = FParent;
-    parent->RestackControl(this, false);
-    parent->Invalidate();
 }
 
 void TControl::Click()

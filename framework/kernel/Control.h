@@ -53,7 +53,6 @@ public:
     virtual int ClientHeight() const { return FHeight; }
     TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
     TPoint ClientToScreen(TPoint p) const;
-    TPoint ScreenToClient(TPoint p) const;
 
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool visible);
@@ -106,7 +105,6 @@ public:
     virtual void Repaint();
     // Moves the control to the end of its parent's list, in front of its siblings.
     virtual void BringToFront();
-    void SendToBack();
 
     virtual void Click();
     virtual void DblClick();
@@ -136,8 +134,6 @@ public:
     void SetAccessibleId(unsigned id) const { FAccessibleId = id; }
 
 protected:
-    virtual void BoundsChanged() {}
-    virtual void VisibleChanged() {}
     virtual void EnabledChanged() {}
     virtual void FontChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }

@@ -1,7 +1,7 @@
 #include "framework/kernel/FileDialogs.h"
 
 #include "framework/kernel/Form.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 
 #include <QDir>
 #include <QFileDialog>

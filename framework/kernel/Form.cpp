@@ -4,7 +4,7 @@
 #include "framework/kernel/Button.h"
 #include "framework/kernel/Menus.h"
 #include "framework/core/LayerCast.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 #include "framework/qt/QtGeometry.h"
 
 #include <QKeyEvent>
@@ -102,12 +102,12 @@ void TForm::SyncFromWindow()
     QMainWindow* window = Window();
     const QRect inner = window->geometry();
     const QRect qtFrame = window->frameGeometry();
-    const TFrameMargins margins = FPretendedFrame ? *FPretendedFrame
-                                                  : TFrameMargins{inner.left() - qtFrame.left(), inner.top() - qtFrame.top(),
-                                                                  qtFrame.right() - inner.right(), qtFrame.bottom() - inner.bottom()};
+    const std::optional<TFrameMargins> told = Screen ? Screen->Desktop().FrameOf(*this) : std::nullopt;
+    const TFrameMargins margins = told ? *told
+                                       : TFrameMargins{inner.left() - qtFrame.left(), inner.top() - qtFrame.top(),
+                                                       qtFrame.right() - inner.right(), qtFrame.bottom() - inner.bottom()};
     // A window's position is its frame's top-left corner, as QWidget::move() places it.
-    const QRect frame =
-        FPretendedFrame ? QRect(window->pos(), inner.size() + QSize(margins.Width(), margins.Height())) : qtFrame;
+    const QRect frame = told ? QRect(window->pos(), inner.size() + QSize(margins.Width(), margins.Height())) : qtFrame;
     const bool frameChanged = margins != FFrame;
     if (frameChanged) {
         // Sizes given before the frame was known keep their client area, and so do the size limits.

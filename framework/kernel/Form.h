@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/kernel/Desktop.h"
 #include "framework/kernel/WinControl.h"
 
 #include <optional>
@@ -22,17 +23,6 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
-
-// How far a window's frame reaches beyond its client area and menu bar on each side.
-struct TFrameMargins {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    int Width() const { return Left + Right; }
-    int Height() const { return Top + Bottom; }
-    bool operator==(const TFrameMargins&) const = default;
-};
 
 // A top-level window: Left, Top, Width and Height are its outer frame, the client area lies
 // below the menu bar. Closing hides it unless its close event decides otherwise.
@@ -61,7 +51,6 @@ public:
     // A form that follows the main form is, where the window system places windows itself
     // (Wayland), shown as a popup of the main window: its Left and Top are then taken from the main
     // window's top-left corner instead of the screen's. Under X nothing changes.
-    bool FollowsMainForm() const { return FFollowsMainForm; }
     void SetFollowsMainForm(bool follows);
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState state);
@@ -118,10 +107,8 @@ private:
     void Activated(bool active);
 
     QWidget* FClient;
-    // The frame's extent around the client area and menu bar, known once the window is framed;
-    // a test pretends a window manager's frame where the offscreen platform frames nothing.
+    // The frame's extent around the client area and menu bar, known once the window is framed.
     TFrameMargins FFrame;
-    std::optional<TFrameMargins> FPretendedFrame;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDesigned;

@@ -1,6 +1,6 @@
 #include "framework/kernel/WinControlPrivate.h"
 
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 
 #include <QWidget>
 #include <algorithm>

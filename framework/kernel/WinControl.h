@@ -47,7 +47,6 @@ public:
     void PrepareFocus();
     // The control has the keyboard; for a container that takes no focus itself, one of its controls has.
     bool Focused() const;
-    bool CanFocus() const;
 
     void Invalidate() override;
     void Repaint() override;
@@ -97,8 +96,8 @@ protected:
     friend class TControl;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
-    // Moves a child to the front (end of the list) or the back (start) of its siblings.
-    void RestackControl(TControl* control, bool front);
+    // Moves a child to the front of its siblings (the end of the list).
+    void RaiseControl(TControl* control);
     // The graphic child the keyboard is on when the control has the focus; nullptr if none.
     TControl* FocusedGraphic() const;
 

@@ -1,7 +1,7 @@
 #include "framework/kernel/WinControlPrivate.h"
 
 #include "framework/kernel/Application.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 
 #include <QPaintEvent>
 

@@ -140,11 +140,6 @@ TControl* TWinControl::FocusedGraphic() const
     return FPrivate->FocusedGraphic;
 }
 
-bool TWinControl::CanFocus() const
-{
-    return Showing() && Enabled();
-}
-
 TControl* TWinControl::TPrivate::ReachableGraphic(int from, int step) const
 {
     for (int i = from; i >= 0 && i < static_cast<int>(TabGraphics.size()); i += step)

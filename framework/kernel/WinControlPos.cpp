@@ -98,14 +98,14 @@ void TWinControl::AlignControls()
     FPrivate->Aligning = false;
 }
 
-void TWinControl::RestackControl(TControl* control, bool front)
+void TWinControl::RaiseControl(TControl* control)
 {
     auto& controls = FPrivate->Controls;
     const auto at = std::find(controls.begin(), controls.end(), control);
     if (at == controls.end())
         return;
     controls.erase(at);
-    controls.insert(front ? controls.end() : controls.begin(), control);
+    controls.push_back(control);
     RestackWidgets();
 }
 

@@ -2,7 +2,7 @@
 
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "framework/widgets/CheckBox.h"
 
 #include "framework/kernel/Application.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 
 #include <QColor>
 #include <QFont>

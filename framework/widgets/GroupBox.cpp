@@ -1,6 +1,6 @@
 #include "framework/widgets/GroupBox.h"
 
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 #include "framework/qt/QtGeometry.h"
 #include "framework/core/Strings.h"
 

@@ -1,6 +1,6 @@
 #include "framework/widgets/Memo.h"
 
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 #include "framework/widgets/MemoAccessible.h"
 
 #include <QColor>

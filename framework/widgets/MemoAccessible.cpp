@@ -1,7 +1,7 @@
 #include "framework/widgets/MemoAccessible.h"
 
 #include "framework/core/LayerCast.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 #include "framework/widgets/Memo.h"
 
 #include <QAccessibleWidget>

@@ -5,7 +5,7 @@
 #include "framework/core/Files.h"
 #include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 #include "framework/widgets/PrintModule.h"
 
 #include <QBuffer>

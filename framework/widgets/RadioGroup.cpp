@@ -1,5 +1,4 @@
 #include "framework/widgets/RadioGroup.h"
-#include "framework/kernel/TestSeam.h"
 
 #include "framework/kernel/Application.h"
 #include "framework/core/Exceptions.h"
@@ -139,9 +138,4 @@ void TRadioGroup::TextChanged()
 {
     TCustomGroupBox::TextChanged();
     ArrangeButtons();
-}
-
-QRadioButton* TestSeam::RadioButton(const TRadioGroup* group, int index)
-{
-    return group->FButtons.at(index);
 }

@@ -1,7 +1,6 @@
 #include "framework/widgets/RichEdit.h"
-#include "framework/kernel/TestSeam.h"
 
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 #include "framework/codecs/RtfReader.h"
 
 #include <QByteArray>
@@ -47,9 +46,4 @@ void TRichEdit::ReadOnlyChanged()
     // The keyboard can still read read-only text: the arrow keys move a cursor that screen readers follow.
     if (ReadOnly())
         Edit()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-}
-
-QTextDocument* TestSeam::Document(const TRichEdit* rich)
-{
-    return rich->Document();
 }

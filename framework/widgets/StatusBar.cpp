@@ -2,7 +2,7 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/LayerCast.h"
-#include "framework/qt/QtBridge.h"
+#include "framework/kernel/QtBridge.h"
 #include "framework/core/Strings.h"
 
 #include <QAccessibleWidget>

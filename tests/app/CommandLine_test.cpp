@@ -165,8 +165,7 @@ TEST(CommandLine, ABoardFolderIsReadAndCheckedOnceAtStart)
     spoil();
     std::ostringstream output;
     std::streambuf* const standardOutput = std::cout.rdbuf(output.rdbuf());
-    int argc = 1;
-    const int exitCode = RunSummary(summary, argc, nullptr);
+    const int exitCode = RunSummary(summary);
     std::cout.rdbuf(standardOutput);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(output.str(), "Supply: switch 1 ON, switch 2 OFF; Voltage: 24 V\nCooling: switch 1 ON; Fan on\n");

@@ -4,12 +4,12 @@
 // MODEL_SEED (first seed), MODEL_RUNS and MODEL_STEPS (steps of all runs together) steer the run.
 // A failing run prints its seed and the shortest list of steps that still fails.
 #include "app/MainForm.h"
-#include "controls/ControlsTestSeam.h"
+#include "support/ControlsTestSeam.h"
 #include "controls/SetupCtrls.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "framework/kernel/WinControl.h"
 #include "framework/widgets/CheckBox.h"
 #include "framework/widgets/RadioGroup.h"

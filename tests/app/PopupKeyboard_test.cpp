@@ -6,7 +6,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "framework/widgets/RadioGroup.h"
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"

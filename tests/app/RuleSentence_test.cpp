@@ -3,7 +3,7 @@
 #include "app/MainForm.h"
 #include "controls/SetupCtrls.h"
 #include "framework/kernel/Application.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "framework/widgets/RadioGroup.h"
 #include "framework/widgets/StatusBar.h"
 #include "support/MainFormFixture.h"

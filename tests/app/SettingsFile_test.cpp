@@ -2,7 +2,7 @@
 #include "controls/SetupCtrls.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "framework/widgets/Label.h"
 #include "framework/widgets/CheckBox.h"
 #include "framework/kernel/Clipboard.h"

@@ -1,7 +1,7 @@
 #include "controls/BoardHighlight.h"
 
 #include "controls/BoardImage.h"
-#include "controls/ControlsTestSeam.h"
+#include "support/ControlsTestSeam.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
 #include "framework/core/LayerCast.h"
@@ -14,7 +14,7 @@
 #include "framework/forms/FormReader.h"
 #include "framework/widgets/Memo.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 

@@ -1,6 +1,6 @@
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
-#include "controls/ControlsTestSeam.h"
+#include "support/ControlsTestSeam.h"
 #include "framework/core/LayerCast.h"
 #include "framework/kernel/Application.h"
 #include "framework/forms/ClassBuilder.h"
@@ -10,7 +10,7 @@
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Menus.h"
 #include "framework/kernel/Panel.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/SourceResources.h"
 #include "support/TestMain.h"
 

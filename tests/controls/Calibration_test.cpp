@@ -7,7 +7,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Panel.h"
 #include "framework/widgets/Memo.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <gtest/gtest.h>
 

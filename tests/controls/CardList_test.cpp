@@ -6,7 +6,7 @@
 #include "framework/widgets/Label.h"
 #include "framework/widgets/Memo.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Panel.h"
 #include "framework/kernel/WinControl.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

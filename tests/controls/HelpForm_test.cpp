@@ -7,7 +7,7 @@
 #include "framework/kernel/Panel.h"
 #include "framework/widgets/Label.h"
 #include "framework/widgets/RichEdit.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
-#include "controls/ControlsTestSeam.h"
+#include "support/ControlsTestSeam.h"
 #include "controls/PopupForm.h"
 #include "controls/RadioPanel.h"
 #include "framework/core/LayerCast.h"
@@ -14,7 +14,7 @@
 #include "framework/kernel/Panel.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "controls/BoardHighlight.h"
 #include "controls/BoardImage.h"
-#include "controls/ControlsTestSeam.h"
+#include "support/ControlsTestSeam.h"
 #include "controls/DipSwitch.h"
 #include "controls/RadioPanel.h"
 #include "framework/kernel/Application.h"
@@ -12,7 +12,7 @@
 #include "framework/widgets/Memo.h"
 #include "framework/widgets/RadioGroup.h"
 #include "framework/widgets/StatusBar.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/HighlightBoard.h"
 #include "support/TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "controls/ControlsTestSeam.h"
+#include "support/ControlsTestSeam.h"
 #include "controls/RadioPanel.h"
 
 #include "framework/core/LayerCast.h"
@@ -6,7 +6,7 @@
 #include "framework/widgets/FrameworkClasses.h"
 #include "framework/forms/FormReader.h"
 #include "framework/kernel/Panel.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "framework/forms/FormReader.h"
 #include "framework/widgets/Label.h"
 #include "framework/widgets/RichEdit.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Button.h"
 #include "framework/widgets/Memo.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

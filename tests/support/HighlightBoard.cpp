@@ -5,7 +5,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 #include "app/MainForm.h"
 #include "controls/BoardImage.h"
 #include "framework/kernel/Application.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <QWidget>
 

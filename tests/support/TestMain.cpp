@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 
 #include "framework/kernel/Application.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <QTemporaryDir>
 #include <cstdlib>

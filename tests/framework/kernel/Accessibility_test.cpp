@@ -1,10 +1,11 @@
 #include "framework/kernel/Accessibility.h"
 #include "framework/kernel/Application.h"
+#include "framework/kernel/FocusReports.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Panel.h"
 #include "framework/widgets/Label.h"
 #include "framework/kernel/WinControl.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "support/TestMain.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <QCoreApplication>
 #include <QTimer>

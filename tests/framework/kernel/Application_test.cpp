@@ -3,7 +3,7 @@
 #include "framework/kernel/Control.h"
 #include "framework/kernel/Form.h"
 #include "support/TestMain.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <QApplication>
 #include <QCoreApplication>

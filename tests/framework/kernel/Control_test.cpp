@@ -3,7 +3,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Panel.h"
 #include "framework/kernel/WinControl.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QColor>

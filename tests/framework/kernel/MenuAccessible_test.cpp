@@ -1,7 +1,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QAction>

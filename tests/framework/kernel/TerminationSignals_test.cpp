@@ -2,7 +2,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/TerminationSignals.h"
 #include "support/TestMain.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <QCoreApplication>
 #include <QTimer>

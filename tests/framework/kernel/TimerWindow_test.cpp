@@ -3,7 +3,7 @@
 #include "framework/kernel/Application.h"
 #include "framework/core/Exceptions.h"
 #include "support/TestMain.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "framework/widgets/CheckBox.h"
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "framework/kernel/Panel.h"
 #include "framework/widgets/GroupBox.h"
 #include "framework/widgets/Label.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "framework/kernel/Panel.h"
 #include "framework/widgets/Label.h"
 #include "framework/kernel/WinControl.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QColor>

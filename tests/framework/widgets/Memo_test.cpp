@@ -1,6 +1,6 @@
 #include "framework/widgets/Memo.h"
 #include "framework/widgets/MemoAccessible.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

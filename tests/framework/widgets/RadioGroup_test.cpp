@@ -2,7 +2,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/widgets/RadioGroup.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "framework/widgets/RichEdit.h"
 #include "framework/codecs/RtfReader.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <QByteArray>

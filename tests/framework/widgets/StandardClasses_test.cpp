@@ -10,7 +10,7 @@
 #include "framework/widgets/RadioGroup.h"
 #include "framework/widgets/RichEdit.h"
 #include "framework/widgets/StatusBar.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "framework/core/Exceptions.h"
 #include "framework/kernel/Form.h"
 #include "framework/widgets/StatusBar.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "support/TestMain.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Private to the layer: the kernel's bridge between Qt widgets and its windowed controls, which
+// the widgets room builds on too. Nothing outside framework/ includes it.
 #pragma once
 
 #include <QEvent>

@@ -18,7 +18,8 @@ class TWinControl;
 
 // The test seam: what tests and benchmarks reach beyond what the program uses, namely the Qt objects
 // behind the layer's controls, a pretended screen, pointer, window frame and window system, and a
-// look inside. Program code never calls it; each class it reaches into names it as a friend.
+// look inside. Program code never calls it; each class it reaches into names it as a friend, and
+// its members are defined here, with the tests.
 struct TestSeam {
     static QWidget* Widget(const TWinControl* control);
     // Where the control's children live: the client area.

@@ -14,7 +14,8 @@ class TPopupForm;
 class TRadioPanel;
 
 // The setup controls' test seam: inner state that tests and benchmarks inspect or set to reach a
-// case directly. Program code never calls it; each class it reaches into names it as a friend.
+// case directly. Program code never calls it; each class it reaches into names it as a friend, and
+// its members are defined here, with the tests.
 struct ControlsTestSeam {
     static const std::string& DisplayTitle(const TBoardHighlight& highlight);
     static const std::string& NameStem(const TBoardHighlight& highlight);
