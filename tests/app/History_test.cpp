@@ -6,7 +6,7 @@
 #include "framework/core/Files.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Menus.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "framework/widgets/CheckBox.h"
 #include "framework/widgets/RadioGroup.h"
 #include "framework/widgets/StatusBar.h"

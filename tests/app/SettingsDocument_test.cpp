@@ -8,7 +8,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
 #include "framework/kernel/Notice.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "framework/widgets/RadioGroup.h"
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"

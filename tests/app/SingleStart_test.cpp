@@ -5,7 +5,7 @@
 #include "app/SingleStart.h"
 #include "framework/core/Files.h"
 #include "framework/kernel/Application.h"
-#include "framework/kernel/TestSeam.h"
+#include "support/TestSeam.h"
 #include "framework/widgets/RadioGroup.h"
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
