@@ -3,6 +3,7 @@
 #include "framework/kernel/Form.h"
 #include "framework/kernel/QtBridge.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,8 +12,12 @@
 
 namespace {
 
+// A dialog belongs to the program window the user was in, a popup that stays on top included:
+// it then lies above that window and gives the keyboard back to it when it closes.
 QWidget* DialogParent(TForm* parent)
 {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
     return parent ? WidgetOf(*parent) : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/kernel/QtBridge.h"
 #include "framework/widgets/PrintModule.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPageSize>
@@ -205,7 +206,9 @@ void TPageDocument::SavePng(const std::string& path, int scale) const
 
 bool TPageDocument::Print(TForm* parent) const
 {
-    const TPrintJob job{parent ? WidgetOf(*parent) : nullptr, FTitle, FWidth, FHeight,
+    // The print dialog lies above the program window the user was in, as the file dialogs do.
+    QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : parent ? WidgetOf(*parent) : nullptr;
+    const TPrintJob job{owner, FTitle, FWidth, FHeight,
                         [this](QPainter& painter, double scale) { Paint(painter, scale); }};
     const TPrintOutcome outcome = PrintThroughModule(job);
     if (outcome == TPrintOutcome::PrinterFailed)

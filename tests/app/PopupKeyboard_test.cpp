@@ -212,10 +212,12 @@ TEST_P(MenuKeysFromAPopup, ReachTheMainMenu)
     // A shortcut's file dialog waits modally inside the key press: the poll answers it there. A
     // menu opens and stays open when the key press returns.
     std::string opened;
+    QWidget* dialogOwner = nullptr;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             opened = dialog->windowTitle().toStdString();
+            dialogOwner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
             dialog->reject();
         }
     });
@@ -228,6 +230,8 @@ TEST_P(MenuKeysFromAPopup, ReachTheMainMenu)
         menu->close();
     }
     EXPECT_EQ(opened, GetParam().Opens);
+    if (GetParam().Modifiers == Qt::ControlModifier)
+        EXPECT_EQ(dialogOwner, popup) << "the dialog lies above the popup it came from";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MenuKeysFromAPopup, ::testing::Values(

@@ -154,7 +154,7 @@ TEST_F(DocumentTest, OpenRecentListsTheFilesAndDropsOneThatIsGoneWithANote)
     first->Click();
     EXPECT_TRUE(Calls.empty()) << "a file that is gone is not opened";
     EXPECT_EQ(Document->Recent().Files(), std::vector<std::string>{kept});
-    EXPECT_NE(ShownNotice(Form).find(gone + " no longer exists"), std::string::npos) << ShownNotice(Form);
+    EXPECT_NE(ShownNotice().find(gone + " no longer exists"), std::string::npos) << ShownNotice();
     Document->RecentMenu()->Items(0)->Click();
     EXPECT_EQ(Calls, std::vector<std::string>{"open " + kept});
 }

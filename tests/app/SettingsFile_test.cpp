@@ -202,6 +202,33 @@ TEST_F(SettingsFileTest, CopySummaryPutsTheSummaryOnTheClipboard)
     EXPECT_EQ(ClipboardText(), Form->SummaryText());
 }
 
+// Copy from a pinned popup: the note shows whole in that popup, above the main window it would
+// lie under, and is heard.
+TEST_F(SettingsFileTest, TheNoteShowsWholeInThePopupTheUserIsIn)
+{
+    std::vector<std::string> heard;
+    TestSeam::HearAnnouncements([&heard](const TControl*, const std::string& text) { heard.push_back(text); });
+    TMenuItem* root = Form->MainMenu->Items();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == "&Settings")
+            root->Items(i)->Items(2)->Click();
+    ASSERT_TRUE(Form->WirelessHighlight->Popup() && Form->WirelessHighlight->Popup()->Showing());
+    QWidget* popup = TestSeam::Widget(Form->WirelessHighlight->Popup())->window();
+    QApplication::setActiveWindow(popup);
+    Application->ProcessMessages();
+    Form->CopySummary1->Click();
+    Application->ProcessMessages();
+    EXPECT_EQ(ShownNotice(), "Summary copied to the clipboard.");
+    const auto* label = popup->findChild<QWidget*>("notice");
+    ASSERT_NE(label, nullptr) << "the note is in the popup";
+    EXPECT_TRUE(label->isVisible());
+    const QRect inside = label->parentWidget()->rect();
+    EXPECT_TRUE(inside.contains(label->geometry())) << "whole, not cut by the popup's edges";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "Summary copied to the clipboard.");
+    TestSeam::HearAnnouncements(nullptr);
+}
+
 TEST_F(SettingsFileTest, CopySaysBrieflyThatItIsDoneAndAFailureTakesTheNoteAway)
 {
     std::vector<std::string> boxes;
@@ -211,12 +238,12 @@ TEST_F(SettingsFileTest, CopySaysBrieflyThatItIsDoneAndAFailureTakesTheNoteAway)
     });
     Form->CopySummary1->Click();
     Application->ProcessMessages();
-    EXPECT_EQ(ShownNotice(*Form), "Summary copied to the clipboard.");
+    EXPECT_EQ(ShownNotice(), "Summary copied to the clipboard.");
     EXPECT_TRUE(boxes.empty());
     // A notice never takes the keyboard from the window.
     EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QLabel"));
     EXPECT_FALSE(Form->OpenSettingsFileReporting(Path("missing.ini")));
-    EXPECT_EQ(ShownNotice(*Form), "") << "no earlier success stands beside a failure";
+    EXPECT_EQ(ShownNotice(), "") << "no earlier success stands beside a failure";
     EXPECT_EQ(boxes.size(), 1u);
 }
 
