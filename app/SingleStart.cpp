@@ -2,11 +2,10 @@
 
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
+#include "framework/core/StableHash.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/SingleInstance.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,12 +19,7 @@ std::string SingleStartKey(const std::string& boardFolder)
     std::error_code error;
     std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(boardFolder, error), error);
     const std::string path = (folder.has_filename() ? folder : folder.parent_path()).string();
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a: the same in every build
-    for (unsigned char c : path)
-        hash = (hash ^ c) * 1099511628211ull;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return key + ".board-" + hex;
+    return key + ".board-" + StableHashHex(path);
 }
 
 std::unique_ptr<TSingleInstance> ClaimSingleStart(const std::string& settingsFile, const std::string& boardFolder,

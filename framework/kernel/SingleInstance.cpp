@@ -1,5 +1,6 @@
 #include "framework/kernel/SingleInstance.h"
 
+#include "framework/core/StableHash.h"
 #include "framework/kernel/Application.h"
 
 #include <QGuiApplication>
@@ -8,7 +9,6 @@
 #include <QTimer>
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -40,14 +40,8 @@ constexpr std::size_t LongestDisplayWord = 40;
 // The display's name as a word safe in a file name.
 std::string FileWord(const std::string& display)
 {
-    if (display.size() > LongestDisplayWord) {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (unsigned char c : display)
-            hash = (hash ^ c) * 1099511628211ull;
-        char word[24];
-        std::snprintf(word, sizeof word, "h%016llx", static_cast<unsigned long long>(hash));
-        return word;
-    }
+    if (display.size() > LongestDisplayWord)
+        return "h" + StableHashHex(display);
     std::string word = display;
     for (char& c : word)
         if (!std::isalnum(static_cast<unsigned char>(c)))
