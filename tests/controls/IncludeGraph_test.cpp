@@ -1,7 +1,7 @@
 // The setup controls include one another without a circle: a class pair (its header and source
 // file) may include the headers of the pairs below it, never one that leads back to it. The
 // program's folders include only their own and lower ones (framework < driver < controls < app;
-// board stands alone), the framework's rooms only those their libraries link, and no include
+// board stands beside them on the framework's core alone), the framework's rooms only those their libraries link, and no include
 // chain from controls/, app/ or board/ reaches a Qt header: Qt stays inside the framework.
 
 #include "support/TestMain.h"
@@ -187,7 +187,9 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes()
              {"framework/core", "framework/codecs", "framework/graphics", "framework/qt", "framework/kernel"}},
             {"framework/widgets", framework},
             {"framework/printing", {"framework/printing"}},
-            {"board", {"board"}},
+            // The model links nothing of the layer: it includes only header-only core headers,
+            // which the Qt check below keeps free of Qt.
+            {"board", {"board", "framework/core"}},
         };
         rules["driver"] = framework;
         rules["driver"].insert("driver");
