@@ -641,7 +641,8 @@ def second_start_with_a_file():
     xdotool("windowminimize", "--sync", main_window)
     second = subprocess.Popen([os.path.abspath(PROGRAM), os.path.basename(good)], cwd=folder)
     expect_normal_end(second, "a second start with a file hands it over and ends")
-    check(wait_for(lambda: visible_window("Setup") == main_window, 5), "the running main window comes forward")
+    check(wait_for(lambda: visible_window(r"type2\.ini .* Setup") == main_window, 5),
+          "the running main window comes forward, its title naming the file it took")
     usb_popup = open_first_popup(help_window)
     check(bool(usb_popup), "the first popup opens after the hand-over")
     type2 = wait_for(lambda: find_all(app, named("radio button", "Type 2")), 5)

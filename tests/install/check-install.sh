@@ -51,7 +51,7 @@ done
 # The settings files' type: shared-mime-info takes the entry and maps the name the save dialog
 # proposes to it; the desktop entry opens that type with the file.
 mime_type=application/x-telmo-carrier-settings
-extension=$(sed -n 's/.*SettingsFileExtension = "\(.*\)";/\1/p' "$source/app/BoardOptions.h")
+extension=$(sed -n 's/.*SettingsFileExtension = "\(.*\)";/\1/p' "$source/board/BoardOptions.h")
 desktop="$work/prefix/share/applications/com.telmo.CarrierSetup.desktop"
 check "the program names its settings files' ending" test -n "$extension"
 check "update-mime-database accepts the type" \
