@@ -39,13 +39,6 @@ TSettingsDocument::TSettingsDocument(TForm& form, TMenuItem& fileMenu, int saveI
 {
     FRecentMenu = NewEntry(form, "OpenRecent1", "Open &Recent");
     fileMenu.Insert(recentIndex, FRecentMenu);
-    // The entries are made once and only renamed or hidden: one may be the entry being clicked.
-    for (std::size_t i = 0; i < TRecentFiles::Most; ++i) {
-        TMenuItem* entry = NewEntry(form, "RecentFile" + std::to_string(i + 1), "");
-        entry->OnClick = [this, i](TObject*) { OpenRecent(i); };
-        FRecentMenu->Add(entry);
-        FRecentEntries.push_back(entry);
-    }
     FSave = NewEntry(form, "SaveSettingsNow1", "Sa&ve Settings");
     FSave->SetShortCut("Ctrl+S");
     FSave->OnClick = [this](TObject*) { Save(); };
@@ -105,6 +98,15 @@ void TSettingsDocument::OpenRecent(std::size_t index)
 void TSettingsDocument::ShowRecent()
 {
     const std::vector<std::string>& files = FRecent.Files();
+    // An entry is made when the list first grows to it, and after that only renamed or hidden:
+    // one of them may be the entry being clicked. A start with no recent files makes none.
+    while (FRecentEntries.size() < files.size()) {
+        const std::size_t index = FRecentEntries.size();
+        TMenuItem* entry = NewEntry(FForm, "RecentFile" + std::to_string(index + 1), "");
+        entry->OnClick = [this, index](TObject*) { OpenRecent(index); };
+        FRecentMenu->Add(entry);
+        FRecentEntries.push_back(entry);
+    }
     for (std::size_t i = 0; i < FRecentEntries.size(); ++i) {
         FRecentEntries[i]->SetVisible(i < files.size());
         if (i < files.size())

@@ -150,10 +150,11 @@ TEST_F(DocumentTest, OpenRecentListsTheFilesAndDropsOneThatIsGoneWithANote)
     TMenuItem* second = Document->RecentMenu()->Items(1);
     EXPECT_EQ(first->Caption(), "&1 " + gone);
     EXPECT_EQ(second->Caption(), "&2 " + Folder.filePath("kept && sound.ztsettings").toStdString());
-    EXPECT_FALSE(Document->RecentMenu()->Items(2)->Visible());
+    EXPECT_EQ(Document->RecentMenu()->Count(), 2);
     first->Click();
     EXPECT_TRUE(Calls.empty()) << "a file that is gone is not opened";
     EXPECT_EQ(Document->Recent().Files(), std::vector<std::string>{kept});
+    EXPECT_FALSE(Document->RecentMenu()->Items(1)->Visible()) << "the entry of the gone file is hidden";
     EXPECT_NE(ShownNotice().find(gone + " no longer exists"), std::string::npos) << ShownNotice();
     Document->RecentMenu()->Items(0)->Click();
     EXPECT_EQ(Calls, std::vector<std::string>{"open " + kept});

@@ -23,5 +23,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 export XDG_RUNTIME_DIR=$runtime
+# What the program keeps for the user (its recent files) stays in this run's own folder.
+export XDG_CONFIG_HOME=$runtime/config
 mkdir -p "$output"
 dbus-run-session -- /usr/bin/python3 "$here/$script" "$program" "$output" "$size" "$suite"

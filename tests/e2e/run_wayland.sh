@@ -41,6 +41,8 @@ done
 
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$runtime
+# What the program keeps for the user (its recent files) stays in this run's own folder.
+export XDG_CONFIG_HOME=$runtime/config
 export WAYLAND_DISPLAY=$socket
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
