@@ -209,6 +209,10 @@ void TMainForm::AddDocumentEntries()
         *this, *File1, save, File1->IndexOf(OpenSettings1) + 1, std::move(hooks),
         TRecentFiles(TRecentFiles::DefaultStorage(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
     SaveSettings1->SetShortCut("Ctrl+Shift+S");
+    // One settings file at a time: of several dropped together, the first is opened.
+    FFileDrops = std::make_unique<TFileDrops>([this](const std::vector<std::string>& files) {
+        OpenSettingsFileReporting(files.front());
+    });
 }
 
 void TMainForm::ResetToStartValues()

@@ -7,6 +7,7 @@
 #include "board/BoardModel.h"
 #include "board/BoardOptions.h"
 #include "framework/kernel/FileDialogs.h"
+#include "framework/kernel/FileDrops.h"
 #include "framework/kernel/Form.h"
 #include "framework/forms/FormReader.h"
 
@@ -167,6 +168,8 @@ private:
     std::unique_ptr<TBoardHistory> FHistory;
     std::unique_ptr<THistoryMenu> FHistoryMenu;
     std::unique_ptr<TSettingsDocument> FDocument;
+    // A settings file dropped on any of the program's windows opens as Open Settings opens it.
+    std::unique_ptr<TFileDrops> FFileDrops;
     // Where Reset to Start Values returns to.
     std::unique_ptr<TBoardModel::TState> FStartState;
     // Per option, per bank: the controls that show them, and the highlight whose popup shows a bank.

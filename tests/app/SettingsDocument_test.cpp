@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "app/RecentFiles.h"
 #include "app/SettingsDocument.h"
+#include "controls/SetupCtrls.h"
 #include "framework/core/Files.h"
 #include "framework/kernel/Application.h"
 #include "framework/kernel/Form.h"
@@ -13,7 +14,11 @@
 #include "support/MainFormFixture.h"
 #include "support/TestMain.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -182,6 +187,67 @@ TEST_F(MainWindowDocumentTest, OpenChangeAndSaveShowInTheTitleAndTheFile)
     EXPECT_EQ(Form->Document().Recent().Files().front(), file);
 }
 
+
+// A settings file dropped from a file manager on the main window or a popup opens through Open's
+// checks, as one step; anything else dropped is refused at the door.
+TEST_F(MainWindowDocumentTest, AFileDroppedOnAnyWindowOpensAsOpenSettingsDoes)
+{
+    QTemporaryDir folder;
+    const std::string good = folder.filePath("dropped.ztsettings").toStdString();
+    const std::string bad = folder.filePath("bad.ztsettings").toStdString();
+    WriteFileAtomically(good, "[options]\nstack-type = 2\n");
+    WriteFileAtomically(bad, "[options]\nstack-type = 7\n");
+    const auto drop = [](QWidget* window, const std::vector<std::string>& files) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& file : files)
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(file)));
+        data.setUrls(urls);
+        const QPointF at(10, 10);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        const bool accepted = enter.isAccepted();
+        if (accepted) {
+            QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &dropped);
+        }
+        for (int turn = 0; turn < 5; ++turn)
+            Application->ProcessMessages();
+        return accepted;
+    };
+    QWidget* main = TestSeam::Widget(Form)->window();
+    EXPECT_TRUE(main->acceptDrops());
+
+    QMimeData text;
+    text.setText("not a file");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "text is no file";
+
+    EXPECT_TRUE(drop(main, {good}));
+    EXPECT_EQ(Form->StackTypeRadios->ItemIndex(), 1);
+    EXPECT_EQ(Form->Caption(), "dropped.ztsettings \u2013 Setup");
+    EXPECT_EQ(Form->History().UndoEntry()->Caption(), "&Undo Open dropped.ztsettings");
+
+    Form->History().UndoEntry()->Click();
+    TMenuItem* root = Form->MainMenu->Items();
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == "&Settings")
+            root->Items(i)->Items(0)->Click();
+    Application->ProcessMessages();
+    ASSERT_TRUE(Form->USBStackTypeHighlight->Popup() && Form->USBStackTypeHighlight->Popup()->Showing());
+    QWidget* popup = TestSeam::Widget(Form->USBStackTypeHighlight->Popup())->window();
+    std::vector<std::string> boxes;
+    TestSeam::AnswerMessageBoxes([&boxes](const std::string& text, const std::string&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    EXPECT_TRUE(drop(popup, {bad, good}));
+    ASSERT_EQ(boxes.size(), 1u) << "the first file is opened, with Open's checks";
+    EXPECT_NE(boxes[0].find(bad), std::string::npos) << boxes[0];
+    EXPECT_EQ(Form->StackTypeRadios->ItemIndex(), 0) << "the refused file changed nothing";
+    TestSeam::AnswerMessageBoxes(nullptr);
+}
 }
 
 int main(int argc, char** argv)
