@@ -1,19 +1,11 @@
 #include "app/HistoryMenu.h"
 
+#include "app/MenuText.h"
 #include "framework/kernel/Accessibility.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
 
 namespace {
-
-// A step's name as a menu shows it: its own "&" are letters, not the marks of a menu letter.
-std::string MenuText(const std::string& name)
-{
-    std::string text;
-    for (const char c : name)
-        text += c == '&' ? std::string("&&") : std::string(1, c);
-    return text;
-}
 
 TMenuItem* NewEntry(TForm& form, TMenuItem& parent, const std::string& name, const std::string& caption,
                     const std::string& shortCut)

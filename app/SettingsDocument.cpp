@@ -1,5 +1,6 @@
 #include "app/SettingsDocument.h"
 
+#include "app/MenuText.h"
 #include "framework/kernel/Form.h"
 #include "framework/kernel/Menus.h"
 #include "framework/kernel/Notice.h"
@@ -12,15 +13,6 @@ std::string BaseName(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A file's name as a menu shows it: its own "&" are letters, not the marks of a menu letter.
-std::string MenuText(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text)
-        shown += c == '&' ? std::string("&&") : std::string(1, c);
-    return shown;
 }
 
 TMenuItem* NewEntry(TForm& form, const std::string& name, const std::string& caption)
